@@ -1,0 +1,69 @@
+#pragma once
+// One running app: the platform services, the registry, the scene and the frame loop.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/BuiltinResources.h"
+#include "engine/FrameClock.h"
+#include "engine/LogHub.h"
+#include "engine/RandomSource.h"
+#include "engine/SceneFile.h"
+#include "engine/Scheduler.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+
+namespace engine {
+
+struct RuntimeOptions {
+    std::optional<std::uint64_t> seed;
+    std::string builtins_dir;
+    bool headless = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
+
+    LogHub& log() { return log_; }
+    platform::Registry& registry() { return registry_; }
+    Scheduler& scheduler() { return scheduler_; }
+    FrameClock& clock() { return clock_; }
+    const platform::Services& services() const { return services_; }
+
+    // Loads a scene and makes it live; on failure the current scene stays.
+    bool load_scene_file(const std::string& file, SceneLoadError& error);
+    bool load_scene_text(std::string_view text, SceneLoadError& error);
+    platform::Scene& scene() { return *scene_; }
+    bool has_scene() const { return scene_ != nullptr; }
+
+    // Runs the started moments that are due; done before every command and input.
+    void settle() {
+        if (scene_) scene_->run_due_started();
+    }
+    // One frame: due started moments, completions, task resumptions, frame moments, then the
+    // destruction of objects whose end is pending.
+    void frame();
+    // Frames until no task is pending, at most `max_frames`; returns the frames run.
+    int idle(int max_frames);
+
+private:
+    void adopt(std::unique_ptr<platform::Scene> scene);
+
+    RuntimeOptions options_;
+    LogHub log_;
+    Scheduler scheduler_;
+    RandomSource random_;
+    FrameClock clock_;
+    BuiltinResources resources_;
+    platform::Registry registry_;
+    platform::Services services_;
+    std::unique_ptr<platform::Scene> scene_;
+};
+
+// The engine's own component types.
+void register_components(platform::Registry& registry);
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/Scheduler.h"
+
+#include <chrono>
+#include <exception>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace engine {
+
+using platform::Task;
+using platform::TaskId;
+
+Scheduler::Scheduler(platform::Log& log, int workers) : log_(log) {
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { worker_loop(); });
+}
+
+Scheduler::~Scheduler() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_cv_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (auto& [id, e] : tasks_) e.handle.destroy();
+}
+
+TaskId Scheduler::add(Task task, const platform::SceneObject* owner) {
+    Task::Handle h = task.release();
+    TaskId id = next_id_++;
+    h.promise().tasks = this;
+    h.promise().id = id;
+    tasks_.emplace(id, Entry{h, owner, {}});
+    return id;
+}
+
+TaskId Scheduler::start(platform::Component& owner, Task task) {
+    if (!task) return 0;
+    TaskId id = add(std::move(task), &owner.object());
+    run(id);
+    return id;
+}
+
+void Scheduler::start_nested(TaskId parent, Task child) {
+    auto it = tasks_.find(parent);
+    const platform::SceneObject* owner = it == tasks_.end() ? nullptr : it->second.owner;
+    TaskId id = add(std::move(child), owner);
+    tasks_.at(id).waiters.push_back(parent);
+    run(id);
+}
+
+bool Scheduler::alive(TaskId id) const { return tasks_.count(id) != 0; }
+
+bool Scheduler::pending() const {
+    std::lock_guard lock(mutex_);
+    return !tasks_.empty() || in_flight_ > 0 || !posted_.empty();
+}
+
+void Scheduler::resume_later(TaskId id) { ready_.push_back(id); }
+
+void Scheduler::post(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Scheduler::run_in_background(std::function<void()> work) {
+    {
+        std::lock_guard lock(mutex_);
+        ++in_flight_;
+        work_.push_back(std::move(work));
+    }
+    work_cv_.notify_one();
+}
+
+void Scheduler::worker_loop() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            work_cv_.wait(lock, [&] { return stopping_ || !work_.empty(); });
+            if (stopping_ && work_.empty()) return;
+            job = std::move(work_.front());
+            work_.pop_front();
+        }
+        try {
+            job();
+        } catch (const std::exception& e) {
+            log_.warning(std::string("Background work failed: ") + e.what());
+        } catch (...) {
+            log_.warning("Background work failed");
+        }
+        {
+            std::lock_guard lock(mutex_);
+            --in_flight_;
+        }
+        idle_cv_.notify_all();
+    }
+}
+
+void Scheduler::drain(bool wait) {
+    std::vector<std::function<void()>> batch;
+    {
+        std::unique_lock lock(mutex_);
+        // A bound, so a stuck operation cannot freeze a headless run for ever.
+        if (wait) idle_cv_.wait_for(lock, std::chrono::minutes(2), [&] { return in_flight_ == 0; });
+        batch.swap(posted_);
+    }
+    for (auto& fn : batch) fn();
+}
+
+void Scheduler::resume_ready() {
+    std::vector<TaskId> batch;
+    batch.swap(ready_);
+    for (TaskId id : batch) run(id);
+}
+
+void Scheduler::run(TaskId id) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    Task::Handle h = it->second.handle;
+    if (h.done()) return;
+    h.resume();
+    if (h.done()) finish(id, true);
+}
+
+void Scheduler::finish(TaskId id, bool completed) {
+    auto it = tasks_.find(id);
+    if (it == tasks_.end()) return;
+    Entry e = std::move(it->second);
+    tasks_.erase(it);
+    if (completed && e.handle.promise().error) {
+        try {
+            std::rethrow_exception(e.handle.promise().error);
+        } catch (const std::exception& ex) {
+            log_.warning(std::string("Task failed: ") + ex.what());
+        } catch (...) {
+            log_.warning("Task failed");
+        }
+    }
+    e.handle.destroy();
+    for (TaskId w : e.waiters) resume_later(w);
+}
+
+void Scheduler::end_tasks_of(const platform::SceneObject& object) {
+    std::vector<TaskId> doomed;
+    for (const auto& [id, e] : tasks_)
+        if (e.owner == &object) doomed.push_back(id);
+    for (TaskId id : doomed) finish(id, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "platform/Image.h"
+
+namespace platform {
+
+const std::string& Image::name() const {
+    static const std::string none;
+    return d_ ? d_->name : none;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Image handles: shared, immutable, with a name and a natural size known when the image is
+// opened. Pixels are decoded later, on demand, from the image's byte source.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Where an image's encoded bytes live (a file, an entry of a content pack).
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+    // Reads the encoded bytes; false with a reason on failure.
+    virtual bool read(std::vector<unsigned char>& out, std::string& error) const = 0;
+};
+
+struct ImageData {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<const ImageSource> source;
+};
+
+class Image {
+public:
+    Image() = default;
+    explicit Image(std::shared_ptr<const ImageData> d) : d_(std::move(d)) {}
+
+    explicit operator bool() const { return d_ != nullptr; }
+    const std::string& name() const;
+    int width() const { return d_ ? d_->width : 0; }
+    int height() const { return d_ ? d_->height : 0; }
+    const ImageData* data() const { return d_.get(); }
+
+    friend bool operator==(const Image& a, const Image& b) { return a.d_ == b.d_; }
+
+private:
+    std::shared_ptr<const ImageData> d_;
+};
+
+// Built-in resources: images shipped with the app, named by their path inside the resources
+// folder without extension.
+class Resources {
+public:
+    virtual ~Resources() = default;
+    // The image of that name, or an empty handle (with a reason) when there is none.
+    virtual Image image(const std::string& name, std::string& error) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#pragma once
+// Reflection. Each component type describes itself next to its class:
+//
+//   void PhotoLoad::describe(platform::Describe<PhotoLoad>& d) {
+//       d.field<&PhotoLoad::Folder>("Folder").op<&PhotoLoad::LoadPhotos>("LoadPhotos");
+//   }
+//
+// and each subsystem's register_components(Registry&) adds its types by name.
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Codec.h"
+
+namespace platform {
+
+namespace detail {
+
+template <class>
+struct member;
+template <class C, class M>
+struct member<M C::*> {
+    using owner = C;
+    using type = M;
+};
+
+template <class>
+struct method;
+template <class C, class R>
+struct method<R (C::*)()> {
+    using owner = C;
+    using arg = void;
+};
+template <class C, class R>
+struct method<R (C::*)() const> {
+    using owner = C;
+    using arg = void;
+    using result = R;
+};
+template <class C, class R, class A>
+struct method<R (C::*)(A)> {
+    using owner = C;
+    using arg = std::remove_cvref_t<A>;
+};
+
+template <class A>
+constexpr ArgKind kind_of() {
+    if constexpr (std::is_void_v<A>) return ArgKind::None;
+    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Flag;
+    else if constexpr (std::is_same_v<A, std::int32_t>) return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, std::string>) return ArgKind::Text;
+    else static_assert(sizeof(A) == 0, "operations take no argument or one integer, float, flag or text");
+}
+
+// A field of a data member M of its owner.
+template <auto M>
+FieldInfo data_field(const char* name, bool read_only) {
+    using Owner = typename member<decltype(M)>::owner;
+    using T = typename member<decltype(M)>::type;
+    FieldInfo f;
+    f.name = name;
+    f.read_only = read_only;
+    f.write = [](const void* self, const WriteContext& ctx) {
+        return Codec<T>::write(static_cast<const Owner*>(self)->*M, ctx);
+    };
+    if (!read_only) {
+        f.read = [](void* self, const Value& v, ReadContext& ctx, const std::string& path) {
+            Codec<T>::read(static_cast<Owner*>(self)->*M, v, ctx, path);
+        };
+        f.copy = [](void* dst, const void* src) {
+            static_cast<Owner*>(dst)->*M = static_cast<const Owner*>(src)->*M;
+        };
+        f.remap = [](void* self, const Remap& m) { Codec<T>::remap(static_cast<Owner*>(self)->*M, m); };
+    }
+    return f;
+}
+
+// Read-only state given by a const getter.
+template <auto G>
+FieldInfo getter_field(const char* name) {
+    using Owner = typename method<decltype(G)>::owner;
+    using T = std::remove_cvref_t<typename method<decltype(G)>::result>;
+    FieldInfo f;
+    f.name = name;
+    f.read_only = true;
+    f.write = [](const void* self, const WriteContext& ctx) {
+        return Codec<T>::write((static_cast<const Owner*>(self)->*G)(), ctx);
+    };
+    return f;
+}
+
+}  // namespace detail
+
+template <class T>
+class Describe {
+public:
+    explicit Describe(TypeInfo& info) : info_(info) {}
+
+    // A scene field: set by the scene file, saved, copied by clone.
+    template <auto M>
+    Describe& field(const char* name) {
+        info_.fields.push_back(detail::data_field<M>(name, false));
+        return *this;
+    }
+    // Read-only state, shown by dumps: a data member or a const getter.
+    template <auto M>
+    Describe& state(const char* name) {
+        if constexpr (std::is_member_function_pointer_v<decltype(M)>)
+            info_.fields.push_back(detail::getter_field<M>(name));
+        else
+            info_.fields.push_back(detail::data_field<M>(name, true));
+        return *this;
+    }
+    // A bindable operation: no argument, or one integer, float, flag or text argument.
+    template <auto F>
+    Describe& op(const char* name) {
+        using Owner = typename detail::method<decltype(F)>::owner;
+        using A = typename detail::method<decltype(F)>::arg;
+        OpInfo o;
+        o.name = name;
+        o.arg = detail::kind_of<A>();
+        o.invoke = [](void* self, const Arg& a) {
+            if constexpr (std::is_void_v<A>) {
+                (void)a;
+                (static_cast<Owner*>(self)->*F)();
+            } else {
+                (static_cast<Owner*>(self)->*F)(std::get<A>(a));
+            }
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class R>
+class RecordDescribe {
+public:
+    explicit RecordDescribe(RecordInfo& info) : info_(info) {}
+    template <auto M>
+    RecordDescribe& field(const char* name) {
+        info_.fields.push_back(detail::data_field<M>(name, false));
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+template <class R>
+const RecordInfo& record_of() {
+    static const RecordInfo info = [] {
+        RecordInfo ri;
+        RecordDescribe<R> d(ri);
+        R::describe(d);
+        return ri;
+    }();
+    return info;
+}
+
+class Registry {
+public:
+    template <class T>
+    TypeInfo& add(const std::string& name) {
+        TypeInfo& ti = type_of<T>();
+        if (ti.name.empty()) {
+            ti.name = name;
+            ti.fields.clear();
+            ti.ops.clear();
+            Describe<T> d(ti);
+            T::describe(d);
+        }
+        by_name_[name] = &ti;
+        return ti;
+    }
+    const TypeInfo* find(std::string_view name) const {
+        auto it = by_name_.find(std::string(name));
+        return it == by_name_.end() ? nullptr : it->second;
+    }
+    std::vector<const TypeInfo*> types() const {
+        std::vector<const TypeInfo*> out;
+        for (const auto& [n, t] : by_name_) out.push_back(t);
+        return out;
+    }
+
+private:
+    std::map<std::string, const TypeInfo*> by_name_;
+};
+
+}  // namespace platform

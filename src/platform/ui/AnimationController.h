@@ -1,0 +1,78 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Binding.h"
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+
+namespace platform {
+
+template <class T>
+class Describe;
+template <class R>
+class RecordDescribe;
+
+enum class AnimProperty { Position, Size, Scale, Alpha, Active };
+template <>
+struct EnumNames<AnimProperty> {
+    static constexpr std::array<const char*, 5> names{"position", "size", "scale", "alpha", "active"};
+};
+
+struct AnimKey {
+    float time = 0;
+    Vec3 value;
+    static void describe(RecordDescribe<AnimKey>& d);
+};
+
+// One animated property of one object under the controller.
+struct AnimTrack {
+    SceneObject* target = nullptr;
+    AnimProperty property = AnimProperty::Position;
+    std::vector<AnimKey> keys;
+    static void describe(RecordDescribe<AnimTrack>& d);
+};
+
+struct AnimEvent {
+    float time = 0;
+    Binding binding;
+    static void describe(RecordDescribe<AnimEvent>& d);
+};
+
+struct AnimState {
+    std::string name;
+    float length = 0;
+    bool loop = false;
+    std::vector<AnimTrack> tracks;
+    std::vector<AnimEvent> events;
+    static void describe(RecordDescribe<AnimState>& d);
+};
+
+// Named states; the first listed is the default state, entered at load.
+class AnimationController : public Component {
+public:
+    std::vector<AnimState> states;
+
+    void created() override;
+
+    // Makes the named state current at once; an unknown name logs one warning and changes
+    // nothing.
+    void play(std::string name);
+    const std::string& current_state() const { return current_; }
+    // Enters the default state again.
+    void rebind();
+
+    float state_time() const { return time_; }
+    bool running() const { return running_; }
+
+    static void describe(Describe<AnimationController>& d);
+
+private:
+    const AnimState* state_named(const std::string& name) const;
+    std::string current_;
+    float time_ = 0;
+    bool running_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+#include "platform/Image.h"
+
+namespace platform {
+
+template <class T>
+class Describe;
+
+// Draws an image tinted by a colour, filled from the left up to a fraction of its width.
+class ImageView : public Component {
+public:
+    Image image;
+    Colour colour;
+    float fill = 1.0f;
+
+    void set_fill(float f) { fill = f; }
+    // Sets the layout rectangle's size delta to the image's natural size.
+    void resize_to_natural_size();
+
+    static void describe(Describe<ImageView>& d);
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/ui/TextLabel.h"
+
+#include "platform/Registry.h"
+
+namespace platform {
+
+void TextLabel::describe(Describe<TextLabel>& d) {
+    d.field<&TextLabel::text>("text")
+        .field<&TextLabel::font_size>("font_size")
+        .field<&TextLabel::colour>("colour")
+        .field<&TextLabel::align>("align")
+        .field<&TextLabel::wrap>("wrap")
+        .op<&TextLabel::set_text>("set_text");
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+
+namespace platform {
+
+template <class T>
+class Describe;
+template <class E>
+struct EnumNames;
+
+enum class TextAlign { Left, Center, Right };
+template <>
+struct EnumNames<TextAlign> {
+    static constexpr std::array<const char*, 3> names{"left", "center", "right"};
+};
+
+// Text drawn with the bundled font; "<sub>...</sub>" marks a lowered, smaller run.
+class TextLabel : public Component {
+public:
+    std::string text;
+    float font_size = 40;
+    Colour colour{0.122f, 0.161f, 0.216f, 1};
+    TextAlign align = TextAlign::Left;
+    bool wrap = true;
+
+    void set_text(std::string t) { text = std::move(t); }
+
+    static void describe(Describe<TextLabel>& d);
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace platform {
+
+template <class T>
+class Describe;
+
+// Stacks its active children from the top, with padding and spacing; never resizes them.
+class VerticalLayoutGroup : public Component {
+public:
+    float padding_left = 0;
+    float padding_right = 0;
+    float padding_top = 0;
+    float padding_bottom = 0;
+    float spacing = 0;
+
+    static void describe(Describe<VerticalLayoutGroup>& d);
+};
+
+}  // namespace platform
