@@ -120,6 +120,8 @@ void Scheduler::run(TaskId id) {
     if (it == tasks_.end()) return;
     Task::Handle h = it->second.handle;
     if (h.done()) return;
+    // An owner whose destruction is pending counts as gone: its tasks end with the frame.
+    if (it->second.owner && it->second.owner->destroy_pending()) return;
     h.resume();
     if (h.done()) finish(id, true);
 }

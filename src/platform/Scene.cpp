@@ -138,36 +138,26 @@ std::string Scene::path_of(const SceneObject& object) const {
 SceneObject* Scene::at(std::string_view path) const {
     if (path.empty() || path[0] != '/') return nullptr;
     SceneObject* o = root_.get();
-    std::size_t i = 1;
     if (path.size() == 1) return o;
-    while (i <= path.size()) {
+    std::size_t i = 1;
+    for (;;) {
+        // One segment: an escaped name, then an optional [k].
         std::string name;
         int index = 0;
-        bool indexed = false;
-        while (i < path.size() && path[i] != '/') {
-            char c = path[i];
-            if (c == '\\' && i + 1 < path.size()) {
-                name += path[i + 1];
-                i += 2;
-                continue;
-            }
-            if (c == '[') {
-                std::size_t close = path.find(']', i);
-                if (close == std::string_view::npos) return nullptr;
-                std::string digits(path.substr(i + 1, close - i - 1));
-                if (digits.empty() || digits.size() > 9 ||
-                    !std::all_of(digits.begin(), digits.end(), [](char d) { return d >= '0' && d <= '9'; }))
-                    return nullptr;
-                index = std::stoi(digits);
-                indexed = true;
-                i = close + 1;
-                if (i < path.size() && path[i] != '/') return nullptr;
-                continue;
-            }
-            name += c;
-            ++i;
+        while (i < path.size() && path[i] != '/' && path[i] != '[') {
+            if (path[i] == '\\' && i + 1 < path.size()) ++i;
+            name += path[i++];
         }
-        (void)indexed;
+        if (i < path.size() && path[i] == '[') {
+            std::size_t close = path.find(']', i);
+            if (close == std::string_view::npos || close == i + 1 || close - i - 1 > 9) return nullptr;
+            for (std::size_t k = i + 1; k < close; ++k) {
+                if (path[k] < '0' || path[k] > '9') return nullptr;
+                index = index * 10 + (path[k] - '0');
+            }
+            i = close + 1;
+            if (i < path.size() && path[i] != '/') return nullptr;
+        }
         SceneObject* next = nullptr;
         int seen = 0;
         for (const auto& ch : o->children_)
@@ -177,11 +167,9 @@ SceneObject* Scene::at(std::string_view path) const {
             }
         if (!next) return nullptr;
         o = next;
-        if (i >= path.size()) break;
-        ++i;  // the '/'
-        if (i == path.size()) break;  // trailing slash
+        if (i >= path.size()) return o;
+        ++i;  // past the '/'
     }
-    return o;
 }
 
 void Scene::created(Component& c) { c.created(); }

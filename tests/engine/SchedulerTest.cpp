@@ -1,0 +1,152 @@
+// Resumable tasks: suspension on background work, resumption on the main thread between
+// frames, nested tasks and the end of tasks with their owner.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Scene.h"
+#include "platform/Task.h"
+#include "support/TestComponents.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+using platform::Task;
+using platform::Tasks;
+
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"name": "Owner", "components": [{"type": "Counter"}]},
+  {"name": "Other", "components": [{"type": "Counter"}]}
+]})";
+
+// Sets a flag when the coroutine frame holding it is destroyed.
+struct Guard {
+    bool* gone;
+    ~Guard() { *gone = true; }
+};
+
+Task wait_for_worker(Tasks& tasks, std::thread::id* worker, std::thread::id* resumed, int* steps, Counter* other) {
+    ++*steps;
+    int v = co_await platform::in_background<int>(tasks, [worker] {
+        *worker = std::this_thread::get_id();
+        return 42;
+    });
+    *resumed = std::this_thread::get_id();
+    // Resumption never lands inside another operation: the other component is idle now.
+    EXPECT_EQ(other->count, 0);
+    *steps += v;
+}
+
+Task child(Tasks& tasks, std::vector<std::string>* log) {
+    log->push_back("child begins");
+    co_await platform::in_background<int>(tasks, [] { return 1; });
+    log->push_back("child ends");
+}
+
+Task parent(Tasks& tasks, std::vector<std::string>* log) {
+    log->push_back("parent begins");
+    co_await child(tasks, log);
+    log->push_back("parent resumes");
+}
+
+Task quick_child(std::vector<std::string>* log) {
+    log->push_back("quick child");
+    co_return;
+}
+
+Task parent_of_quick(std::vector<std::string>* log) {
+    co_await quick_child(log);
+    log->push_back("parent resumes");
+}
+
+Task never_ends(Tasks& tasks, bool* gone, bool* finished) {
+    Guard g{gone};
+    co_await platform::in_background<int>(tasks, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return 0;
+    });
+    *finished = true;
+}
+
+Task throws_after_wait(Tasks& tasks) {
+    co_await platform::in_background<int>(tasks, [] { return 0; });
+    throw std::runtime_error("bad page");
+}
+
+}  // namespace
+
+TEST(Scheduler, ResumesOnTheMainThreadOnALaterFrame) {
+    TestRuntime t;
+    t.load(kScene);
+    auto* owner = t.at("/Owner").get<Counter>();
+    auto* other = t.at("/Other").get<Counter>();
+    std::thread::id worker, resumed;
+    int steps = 0;
+    Tasks& tasks = *t.runtime.services().tasks;
+    tasks.start(*owner, wait_for_worker(tasks, &worker, &resumed, &steps, other));
+    // Ran at once up to its first suspension.
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(tasks.pending());
+    // Completed work waits in the queue: an operation running now is never interrupted.
+    other->count = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(steps, 1);
+    other->count = 0;
+
+    EXPECT_GE(t.runtime.idle(10), 1);
+    EXPECT_EQ(steps, 43);
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(resumed, std::this_thread::get_id());
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, NestedTaskRunsAtOnceAndItsParentResumesAfterItEnds) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    std::vector<std::string> log;
+    tasks.start(*t.at("/Owner").get<Counter>(), parent(tasks, &log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins"}));
+    t.runtime.idle(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
+
+    // A child that ends without suspending still resumes its parent between frames.
+    log.clear();
+    tasks.start(*t.at("/Owner").get<Counter>(), parent_of_quick(&log));
+    EXPECT_EQ(log, std::vector<std::string>{"quick child"});
+    t.runtime.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"quick child", "parent resumes"}));
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, DestroyingTheOwnerEndsItsTasks) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    bool gone = false, finished = false, other_gone = false, other_finished = false;
+    tasks.start(*t.at("/Owner").get<Counter>(), never_ends(tasks, &gone, &finished));
+    tasks.start(*t.at("/Other").get<Counter>(), never_ends(tasks, &other_gone, &other_finished));
+    t.at("/Owner").destroy();
+    EXPECT_FALSE(gone);  // destruction waits for the end of the frame
+    t.runtime.frame();
+    EXPECT_TRUE(gone);
+    t.runtime.idle(10);
+    EXPECT_FALSE(finished);  // the late completion found no task to resume
+    EXPECT_TRUE(other_finished);
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, ATaskThatThrowsIsLoggedAndEnds) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    tasks.start(*t.at("/Owner").get<Counter>(), throws_after_wait(tasks));
+    t.runtime.idle(10);
+    EXPECT_FALSE(tasks.pending());
+    auto lines = t.log_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "W: Task failed: bad page");
+}
