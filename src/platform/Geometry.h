@@ -22,6 +22,12 @@ struct Colour {
     friend bool operator==(Colour, Colour) = default;
 };
 
+// A colour from 0xRRGGBB, so that defaults write back as the same hex text.
+constexpr Colour rgb(unsigned hex, float alpha = 1) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(hex & 0xFF) / 255.0f, alpha};
+}
+
 // A 2D affine map: (x, y) -> (a x + c y + tx, b x + d y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/Binding.h"
 #include "platform/Component.h"
+#include "platform/Geometry.h"
 
 namespace platform {
 
@@ -16,8 +17,8 @@ public:
     float max = 1;
     bool whole_numbers = false;
     std::vector<Binding> listeners;
-    Colour fill_colour{0.118f, 0.357f, 0.776f, 1};
-    Colour track_colour{0.886f, 0.910f, 0.941f, 1};
+    Colour fill_colour = rgb(0x1E5BC6);
+    Colour track_colour = rgb(0xE2E8F0);
 
     float value() const { return value_; }
     // Clamps (and rounds, with whole_numbers); runs the listeners when the value changes.

@@ -23,7 +23,7 @@ class TextLabel : public Component {
 public:
     std::string text;
     float font_size = 40;
-    Colour colour{0.122f, 0.161f, 0.216f, 1};
+    Colour colour = rgb(0x1F2937);
     TextAlign align = TextAlign::Left;
     bool wrap = true;
 

@@ -1,0 +1,212 @@
+// Scene files: what a bad file reports, and byte-identical round trips.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/SceneFile.h"
+#include "platform/ui/Control.h"
+#include "main/Components.h"
+#include "support/TestComponents.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    const char* path;
+    std::vector<const char*> words;
+};
+
+const char* kGood = R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})";
+
+}  // namespace
+
+TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
+    const std::vector<BadCase> cases = {
+        {"syntax", R"({"objects": [)", "$", {"syntax error"}},
+        {"top level not a record", R"([1, 2])", "$", {"expected record", "found list"}},
+        {"unknown top-level key", R"({"objects": [], "extra": 1})", "$.extra", {"unknown key", "extra"}},
+        {"object without name", R"({"objects": [{"active": true}]})", "$.objects[0]", {"missing", "name"}},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "$.objects[0].colour", {"unknown key", "colour"}},
+        {"unknown component type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "$.objects[0].components[0].type", {"unknown component type", "Nope"}},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "cuont": 1}]}]})",
+         "$.objects[0].components[0].cuont", {"unknown field", "cuont", "Counter"}},
+        {"read-only field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "frame_count": 1}]}]})",
+         "$.objects[0].components[0].frame_count", {"read-only"}},
+        {"wrong type: text for integer", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": "3"}]}]})",
+         "$.objects[0].components[0].count", {"wrong value type", "integer", "text"}},
+        {"wrong type: fraction for integer", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 1.5}]}]})",
+         "$.objects[0].components[0].count", {"wrong value type", "integer"}},
+        {"integer out of range", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 4294967296}]}]})",
+         "$.objects[0].components[0].count", {"32-bit"}},
+        {"wrong type in a nested child", R"({"objects": [{"name": "A", "children": [{"name": "B", "active": "yes"}]}]})",
+         "$.objects[0].children[0].active", {"wrong value type", "flag"}},
+        {"bad rect value", R"({"objects": [{"name": "A", "rect": {"pivot": [0.5]}}]})", "$.objects[0].rect.pivot", {"2 numbers"}},
+        {"reference to no object", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "/Nowhere"}]}]})",
+         "$.objects[0].components[0].target", {"reference to no object", "/Nowhere"}},
+        {"reference in a list", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": ["/A", "/B"]}]}]})",
+         "$.objects[0].components[0].targets[1]", {"reference to no object", "/B"}},
+        {"reference to a missing component", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "counter": "/A"}]}]})",
+         "$.objects[0].components[0].counter", {"reference to no component", "Counter"}},
+        {"unknown record field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "entries": [{"titel": "x"}]}]}]})",
+         "$.objects[0].components[0].entries[0].titel", {"unknown field", "titel"}},
+        {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "sleepy"}]}]})",
+         "$.objects[0].components[0].mood", {"unknown value", "sleepy", "calm"}},
+        {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "colour": "#12345"}]}]})",
+         "$.objects[0].components[0].colour", {"bad colour"}},
+        {"image file missing", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "picture": "pages/none"}]}]})",
+         "$.objects[0].components[0].picture", {"image file missing", "pages/none"}},
+        {"image name leaving the folder", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "picture": "../secret"}]}]})",
+         "$.objects[0].components[0].picture", {"image file missing", "not a resource name"}},
+        {"binding: unknown operation",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Mul"}]}]}]})",
+         "$.objects[0].components[1].bindings[0].op", {"unknown operation", "Mul"}},
+        {"binding: target without the component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Add", "arg": 1}]}]}]})",
+         "$.objects[0].components[0].bindings[0].target", {"no component", "Counter"}},
+        {"binding: argument of the wrong kind",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Add", "arg": "two"}]}]}]})",
+         "$.objects[0].components[1].bindings[0].arg", {"wrong argument type", "integer"}},
+        {"binding: missing argument",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Add"}]}]}]})",
+         "$.objects[0].components[1].bindings[0].arg", {"missing argument"}},
+    };
+    for (const auto& c : cases) {
+        TestRuntime t;
+        engine::SceneLoadError good_error;
+        ASSERT_TRUE(t.runtime.load_scene_text(kGood, good_error)) << good_error.message();
+        platform::Scene* before = &t.runtime.scene();
+
+        engine::SceneLoadError error;
+        EXPECT_FALSE(t.runtime.load_scene_text(c.json, error)) << c.what;
+        EXPECT_EQ(error.path, c.path) << c.what << ": " << error.message();
+        for (const char* w : c.words)
+            EXPECT_NE(error.reason.find(w), std::string::npos) << c.what << ": \"" << w << "\" not in " << error.reason;
+        // Nothing of the bad file was loaded: the scene in place is untouched.
+        EXPECT_EQ(&t.runtime.scene(), before) << c.what;
+        EXPECT_NE(t.runtime.scene().at("/A"), nullptr) << c.what;
+    }
+}
+
+TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
+    TestRuntime t;
+    write_file(t.builtins / "pages" / "p1.png", png_header(1240, 1754));
+    const std::string text = R"({
+  "objects": [
+    {
+      "name": "App",
+      "rect": {
+        "anchor_min": [0.0, 0.0],
+        "anchor_max": [1.0, 1.0],
+        "size_delta": [0.0, 0.0]
+      },
+      "components": [
+        {
+          "type": "Counter",
+          "count": -3,
+          "scale": 0.1,
+          "label": "Përgjigjja \"A\" — ç"
+        },
+        {
+          "type": "Holder",
+          "text": "multi\nline",
+          "number": 2147483647,
+          "amount": 1e-07,
+          "flag": true,
+          "colour": "#1E5BC6",
+          "point": [0.5, -2.25],
+          "picture": "pages/p1",
+          "target": "/App/Rows/Row[1]",
+          "counter": "/App",
+          "targets": ["/App/Rows/Row", "/App/Rows/Row[1]"],
+          "numbers": [1, 2, 3],
+          "entries": [
+            {
+              "title": "Matematikë",
+              "year": 2019,
+              "row": "/App/Rows/Row"
+            }
+          ],
+          "mood": "busy"
+        },
+        {
+          "type": "Control",
+          "bindings": [
+            {
+              "target": "/App",
+              "type": "Counter",
+              "op": "Add",
+              "arg": 2
+            },
+            {
+              "target": "/App",
+              "type": "Counter",
+              "op": "Reset"
+            }
+          ]
+        }
+      ],
+      "children": [
+        {
+          "name": "Rows",
+          "active": false,
+          "children": [
+            {
+              "name": "Row"
+            },
+            {
+              "name": "Row",
+              "components": [
+                {
+                  "type": "TextLabel",
+                  "text": "Viti",
+                  "colour": [0.1, 0.2, 0.3, 1.0],
+                  "align": "center"
+                }
+              ]
+            }
+          ]
+        }
+      ]
+    }
+  ]
+}
+)";
+    auto& scene = t.load(text);
+    auto* h = t.at("/App").get<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->picture.width(), 1240);
+    EXPECT_EQ(h->picture.height(), 1754);
+    EXPECT_EQ(h->target, &t.at("/App/Rows/Row[1]"));
+    EXPECT_EQ(h->counter, t.at("/App").get<Counter>());
+    EXPECT_EQ(engine::save_scene(scene), text);
+}
+
+TEST(SceneFile, EverySceneFileInTheRepoRoundTrips) {
+    int seen = 0;
+    for (const auto& dir : {"content", "tests/fixtures"}) {
+        fs::path root = fs::path(PROVIM_SOURCE_DIR) / dir;
+        if (!fs::exists(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            std::string text = read_file(e.path());
+            if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
+            engine::RuntimeOptions o;
+            o.builtins_dir = fs::path(PROVIM_SOURCE_DIR) / "content" / "builtins";
+            engine::Runtime rt(o);
+            register_all_components(rt.registry());
+            register_test_components(rt.registry());
+            engine::SceneLoadError error;
+            auto scene = engine::load_scene(text, rt.services(), error);
+            ASSERT_NE(scene, nullptr) << e.path() << ": " << error.message();
+            EXPECT_EQ(engine::save_scene(*scene), text) << e.path() << " is not in saved form";
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
