@@ -20,6 +20,18 @@ struct RuntimeOptions {
     std::optional<std::uint64_t> seed;
     std::string builtins_dir;
     bool headless = true;
+    // Persistent data folder; empty: $XDG_DATA_HOME/provim, else ~/.local/share/provim.
+    std::string data_dir;
+    // Package data folder (shipped packs); empty: the one built or installed beside the app.
+    std::string package_dir;
+    // Remote settings document (http, https or file URL); empty: the bundled one.
+    std::string settings_url;
+    // File URLs are allowed only for bundled offline content.
+    bool allow_file_urls = false;
+    int max_download_mb = 512;
+    int image_cache_mb = 64;
+    // Collation locale; empty: the environment's.
+    std::string locale;
 };
 
 class Runtime {

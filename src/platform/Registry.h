@@ -54,9 +54,9 @@ constexpr ArgKind kind_of() {
     else static_assert(sizeof(A) == 0, "operations take no argument or one integer, float, flag or text");
 }
 
-// A field of a data member M of its owner.
-template <auto M>
-FieldInfo data_field(const char* name, bool read_only) {
+// A field of a data member M of its owner. Read-only state needs only a way to be written.
+template <auto M, bool read_only>
+FieldInfo data_field(const char* name) {
     using Owner = typename member<decltype(M)>::owner;
     using T = typename member<decltype(M)>::type;
     FieldInfo f;
@@ -65,7 +65,7 @@ FieldInfo data_field(const char* name, bool read_only) {
     f.write = [](const void* self, const WriteContext& ctx) {
         return Codec<T>::write(static_cast<const Owner*>(self)->*M, ctx);
     };
-    if (!read_only) {
+    if constexpr (!read_only) {
         f.read = [](void* self, const Value& v, ReadContext& ctx, const std::string& path) {
             Codec<T>::read(static_cast<Owner*>(self)->*M, v, ctx, path);
         };
@@ -101,7 +101,7 @@ public:
     // A scene field: set by the scene file, saved, copied by clone.
     template <auto M>
     Describe& field(const char* name) {
-        info_.fields.push_back(detail::data_field<M>(name, false));
+        info_.fields.push_back(detail::data_field<M, false>(name));
         return *this;
     }
     // Read-only state, shown by dumps: a data member or a const getter.
@@ -110,7 +110,7 @@ public:
         if constexpr (std::is_member_function_pointer_v<decltype(M)>)
             info_.fields.push_back(detail::getter_field<M>(name));
         else
-            info_.fields.push_back(detail::data_field<M>(name, true));
+            info_.fields.push_back(detail::data_field<M, true>(name));
         return *this;
     }
     // A bindable operation: no argument, or one integer, float, flag or text argument.
@@ -143,7 +143,7 @@ public:
     explicit RecordDescribe(RecordInfo& info) : info_(info) {}
     template <auto M>
     RecordDescribe& field(const char* name) {
-        info_.fields.push_back(detail::data_field<M>(name, false));
+        info_.fields.push_back(detail::data_field<M, false>(name));
         return *this;
     }
 

@@ -64,6 +64,9 @@ public:
         return static_cast<T&>(add(std::make_unique<T>(), type_of<T>()));
     }
 
+    // Expires when the object is gone; for services that call back into components later.
+    std::weak_ptr<const void> liveness() const { return alive_; }
+
     // The layout rectangle of an interface object, or null.
     LayoutRect* rect() const { return rect_; }
 
@@ -78,6 +81,7 @@ private:
     bool active_ = true;
     bool doomed_ = false;
     LayoutRect* rect_ = nullptr;
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
 };

@@ -9,6 +9,16 @@ class Random;
 class Clock;
 class Resources;
 class Registry;
+class Packs;
+class Web;
+class Files;
+class DownloadCache;
+class SettingsStore;
+class RemoteSettings;
+class Screen;
+class Input;
+class Collation;
+class Ads;
 
 struct Services {
     Log* log = nullptr;
@@ -17,6 +27,16 @@ struct Services {
     Clock* clock = nullptr;
     Resources* resources = nullptr;
     const Registry* registry = nullptr;
+    Packs* packs = nullptr;
+    Web* web = nullptr;
+    Files* files = nullptr;
+    DownloadCache* download_cache = nullptr;
+    SettingsStore* settings = nullptr;
+    RemoteSettings* remote = nullptr;
+    Screen* screen = nullptr;
+    Input* input = nullptr;
+    Collation* collation = nullptr;
+    Ads* ads = nullptr;
 };
 
 }  // namespace platform
