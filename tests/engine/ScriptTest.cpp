@@ -100,8 +100,10 @@ TEST(Script, ErrorsNameTheLineAndStop) {
 TEST(Script, IdleRunsFramesUntilNothingIsPending) {
     TestRuntime t;
     t.load(R"({"objects": [{"name": "P", "components": [{"type": "Probe", "tag": "p"}]}]})");
-    Outcome r = play(t, "idle\nframes 3\ndump /P Probe\n");
+    // The first command already sees the started moment, and no frame yet.
+    Outcome r = play(t, "dump /P Probe\nidle\nframes 3\ndump /P Probe\n");
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":3"), std::string::npos) << r.out;
 }
 
