@@ -120,7 +120,7 @@ void Renderer::resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Renderer::compute_mapping(Vec2 root) {
+void Renderer::compute_mapping(Vec2 root) const {
     if (window_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     float sx = width_ / std::max(root.x, 1.0f), sy = height_ / std::max(root.y, 1.0f);
     scale_ = std::min(sx, sy);
@@ -414,6 +414,7 @@ std::uint32_t Renderer::pixel(int x, int y) {
 }
 
 platform::Control* Renderer::control_at(platform::Scene& scene, Vec2 screen) const {
+    compute_mapping(scene.root_size());
     Vec2 p = to_world(screen);
     const SceneObject* top = nullptr;
     std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {

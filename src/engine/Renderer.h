@@ -71,7 +71,8 @@ public:
     // Reads one pixel of the last frame (for tests): RGBA.
     std::uint32_t pixel(int x, int y);
 
-    // Screen pixels (origin top-left, y down) to interface world units and back.
+    // Screen pixels (origin top-left, y down) to interface world units and back, as the last
+    // frame drawn (or hit test) mapped them.
     platform::Vec2 to_world(platform::Vec2 screen) const;
     platform::Vec2 to_screen(platform::Vec2 world) const;
     // The control a press at this screen point reaches: the topmost drawn thing under the
@@ -80,13 +81,15 @@ public:
     // Press feedback: the control held down now, or null.
     void set_held(const platform::Control* c) { held_ = c; }
 
+    // Pixels per interface unit.
+    float scale() const { return scale_; }
     // Textures alive, for tests and benchmarks.
     std::size_t image_textures() const { return images_.size(); }
 
 private:
     Renderer() = default;
     bool init_common(const RendererFonts& fonts, std::string& error);
-    void compute_mapping(platform::Vec2 root);
+    void compute_mapping(platform::Vec2 root) const;
     void layout(platform::SceneObject& o);
     void draw_object(platform::SceneObject& o, float alpha_scale);
     void draw_image_view(platform::SceneObject& o);
@@ -102,8 +105,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    int width_ = 0, height_ = 0;
-    float scale_ = 1, offset_x_ = 0, offset_y_ = 0;
+    mutable int width_ = 0, height_ = 0;
+    mutable float scale_ = 1, offset_x_ = 0, offset_y_ = 0;
     RendererFonts fonts_;
     PixelSource pixels_;
     const platform::Control* held_ = nullptr;
