@@ -1,5 +1,7 @@
 #include "engine/Runtime.h"
 
+#include <algorithm>
+
 #include "platform/ui/AnimationController.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
@@ -23,7 +25,9 @@ void register_components(platform::Registry& r) {
 }
 
 Runtime::Runtime(const RuntimeOptions& options)
-    : options_(options), scheduler_(log_), random_(options.seed), resources_(options.builtins_dir) {
+    : options_(options), scheduler_(log_), random_(options.seed), resources_(options.builtins_dir),
+      packs_(scheduler_, log_),
+      image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20) {
     register_components(registry_);
     services_.log = &log_;
     services_.tasks = &scheduler_;
@@ -31,6 +35,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.clock = &clock_;
     services_.resources = &resources_;
     services_.registry = &registry_;
+    services_.packs = &packs_;
 }
 
 Runtime::~Runtime() {

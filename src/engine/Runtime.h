@@ -7,10 +7,12 @@
 
 #include "engine/BuiltinResources.h"
 #include "engine/FrameClock.h"
+#include "engine/ImageCache.h"
 #include "engine/LogHub.h"
 #include "engine/RandomSource.h"
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
+#include "engine/ZipPacks.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
@@ -44,6 +46,8 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     FrameClock& clock() { return clock_; }
     const platform::Services& services() const { return services_; }
+    // Decoded pixels for drawing, under the budget of `image_cache_mb`.
+    ImageCache& image_cache() { return image_cache_; }
 
     // Loads a scene and makes it live; on failure the current scene stays.
     bool load_scene_file(const std::string& file, SceneLoadError& error);
@@ -70,6 +74,8 @@ private:
     RandomSource random_;
     FrameClock clock_;
     BuiltinResources resources_;
+    ZipPacks packs_;
+    ImageCache image_cache_;
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;
