@@ -6,11 +6,15 @@
 #include <string>
 
 #include "engine/BuiltinResources.h"
+#include "engine/DownloadCacheFolder.h"
+#include "engine/FileSystem.h"
 #include "engine/FrameClock.h"
 #include "engine/LogHub.h"
 #include "engine/RandomSource.h"
+#include "engine/RemoteSettingsClient.h"
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
+#include "engine/WebClient.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
@@ -70,6 +74,10 @@ private:
     RandomSource random_;
     FrameClock clock_;
     BuiltinResources resources_;
+    FileSystem files_;
+    DownloadCacheFolder download_cache_;
+    WebClient web_;
+    RemoteSettingsClient remote_;
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;
