@@ -141,12 +141,23 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     CURLcode code = curl_easy_perform(curl);
     WebResponse r;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    std::string refused_redirect;
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+        // Following a redirect, the client has moved on to the refused address.
+        long redirects = 0;
+        char* at = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &at) == CURLE_OK && at && redirects > 0)
+            refused_redirect = at;
+    }
     curl_easy_cleanup(curl);
 
     if (code != CURLE_OK) {
         r.network_error = true;
         if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
             r.error = "Download stopped: larger than the limit of " + size_text(options.max_bytes);
+        else if (!refused_redirect.empty())
+            r.error = "Refused a redirect to a " + scheme_of(refused_redirect) + " address (http or https only)";
         else if (code == CURLE_ABORTED_BY_CALLBACK && stop.load())
             r.error = "Download stopped: the app is closing";
         else
