@@ -6,12 +6,16 @@
 #include <string>
 
 #include "engine/BuiltinResources.h"
+#include "engine/DownloadCacheFolder.h"
+#include "engine/FileSystem.h"
 #include "engine/FrameClock.h"
 #include "engine/ImageCache.h"
 #include "engine/LogHub.h"
 #include "engine/RandomSource.h"
+#include "engine/RemoteSettingsClient.h"
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
+#include "engine/WebClient.h"
 #include "engine/ZipPacks.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
@@ -74,6 +78,10 @@ private:
     RandomSource random_;
     FrameClock clock_;
     BuiltinResources resources_;
+    FileSystem files_;
+    DownloadCacheFolder download_cache_;
+    WebClient web_;
+    RemoteSettingsClient remote_;
     ZipPacks packs_;
     ImageCache image_cache_;
     platform::Registry registry_;
