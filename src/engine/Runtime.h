@@ -7,10 +7,15 @@
 
 #include "engine/BuiltinResources.h"
 #include "engine/FrameClock.h"
+#include "engine/IcuCollation.h"
+#include "engine/LocalAds.h"
 #include "engine/LogHub.h"
 #include "engine/RandomSource.h"
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
+#include "engine/ScreenState.h"
+#include "engine/SqliteSettings.h"
+#include "engine/TouchInput.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
@@ -44,6 +49,9 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     FrameClock& clock() { return clock_; }
     const platform::Services& services() const { return services_; }
+    ScreenState& screen_state() { return screen_; }
+    TouchInput& touch_input() { return input_; }
+    LocalAds& local_ads() { return ads_; }
 
     // Loads a scene and makes it live; on failure the current scene stays.
     bool load_scene_file(const std::string& file, SceneLoadError& error);
@@ -70,6 +78,11 @@ private:
     RandomSource random_;
     FrameClock clock_;
     BuiltinResources resources_;
+    SqliteSettings settings_;
+    ScreenState screen_;
+    TouchInput input_;
+    IcuCollation collation_;
+    LocalAds ads_;
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;

@@ -44,24 +44,29 @@ std::string read_file(const fs::path& p) {
     return ss.str();
 }
 
-static engine::RuntimeOptions options_for(const fs::path& builtins) {
+static engine::RuntimeOptions options_for(const fs::path& builtins, const fs::path& data) {
     engine::RuntimeOptions o;
     o.seed = 7;
     o.builtins_dir = builtins.string();
+    o.data_dir = data.string();
     o.headless = true;
     return o;
 }
 
-TestRuntime::TestRuntime() : builtins(make_temp_dir("builtins")), runtime(options_for(builtins)) {
+TempFolders::~TempFolders() {
+    std::error_code ec;
+    fs::remove_all(builtins, ec);
+    fs::remove_all(data, ec);
+}
+
+TestRuntime::TestRuntime()
+    : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data)) {
     register_test_components(runtime.registry());
     runtime.log().keep_lines(true);
     moments().clear();
 }
 
-TestRuntime::~TestRuntime() {
-    std::error_code ec;
-    fs::remove_all(builtins, ec);
-}
+TestRuntime::~TestRuntime() = default;
 
 platform::Scene& TestRuntime::load(const std::string& json) {
     engine::SceneLoadError error;
