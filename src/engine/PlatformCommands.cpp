@@ -52,9 +52,18 @@ void add_platform_commands(ScriptRunner& runner, Runtime& runtime) {
         }
         s->out() << std::flush;
     });
-    s->add("orientation", "orientation", [s, rt](const auto& a) {
-        s->need_args(a, 0, 0);
-        s->out() << rt->screen_state().describe() << '\n' << std::flush;
+    s->add("orientation", "orientation [ORIENTATION]", [s, rt](const auto& a) {
+        s->need_args(a, 0, 1);
+        ScreenState& screen = rt->screen_state();
+        if (a.size() == 1) {
+            auto o = ScreenState::orientation_named(a[0]);
+            if (!o)
+                throw ScriptError{"unknown orientation " + a[0] +
+                                  " (portrait, portrait_upside_down, landscape_left, landscape_right, auto_rotation)"};
+            screen.set_orientation(*o);
+            return;
+        }
+        s->out() << screen.describe() << '\n' << std::flush;
     });
     s->add("settings", "settings KEY [VALUE]", [s, rt](const auto& a) {
         s->need_args(a, 1, 2);

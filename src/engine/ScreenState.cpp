@@ -20,6 +20,13 @@ const char* ScreenState::name(Orientation o) {
 
 const char* ScreenState::name(Rotation r) { return name(static_cast<Orientation>(r)); }
 
+std::optional<Orientation> ScreenState::orientation_named(std::string_view w) {
+    for (Orientation o : {Orientation::Portrait, Orientation::PortraitUpsideDown, Orientation::LandscapeLeft,
+                          Orientation::LandscapeRight, Orientation::AutoRotation})
+        if (w == name(o)) return o;
+    return std::nullopt;
+}
+
 std::string ScreenState::describe() const {
     std::string s = name(requested_);
     for (Rotation r : {Rotation::Portrait, Rotation::PortraitUpsideDown, Rotation::LandscapeLeft, Rotation::LandscapeRight})

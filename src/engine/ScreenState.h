@@ -6,7 +6,9 @@
 // hook the runtime wires to its scene.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Geometry.h"
 #include "platform/Log.h"
@@ -53,6 +55,7 @@ public:
 
     static const char* name(platform::Orientation o);
     static const char* name(platform::Rotation r);
+    static std::optional<platform::Orientation> orientation_named(std::string_view word);
     // "portrait portrait=1 portrait_upside_down=0 landscape_left=1 landscape_right=1"
     std::string describe() const;
 

@@ -103,6 +103,9 @@ SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::stri
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold the log into it (or delete
+    // the log): a file we move aside keeps its companions as they were.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     auto fail = [&](int code) {
         reason = sqlite3_errmsg(db_);
@@ -150,6 +153,7 @@ SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::stri
             return r == Opened::Failed && (rc & 0xFF) == SQLITE_ERROR ? Opened::Corrupt : r;
         }
     }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened::Ok;
 }
 
