@@ -355,7 +355,7 @@ SDL_Texture* Renderer::texture_for(const platform::Image& image) {
         if (log_) log_->warning("Cannot make a texture for image " + image.name() + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, px->rgba.data(), px->width * 4);
+    SDL_UpdateTexture(t, nullptr, px->rgba.get(), px->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     images_[key] = CachedTexture{t, px->width, px->height, frame_, image};

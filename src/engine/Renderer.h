@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageDecoder.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
 
@@ -27,12 +28,6 @@ class Log;
 namespace engine {
 
 // Decoded pixels of an image: RGBA, 8 bits a channel, rows packed.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
 // Gives the pixels of an image when they are ready (null while they are decoded or when they
 // cannot be), and is told when the renderer has taken them into a texture.
 struct PixelSource {

@@ -55,7 +55,10 @@ TEST(Renderer, DrawsRectanglesTintsFillsClipsAndLowersSubscripts) {
     std::string error;
     auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
     ASSERT_NE(r, nullptr) << error;
-    auto white = std::make_shared<engine::Pixels>(engine::Pixels{4, 4, std::vector<unsigned char>(64, 255)});
+    auto white = std::make_shared<engine::Pixels>();
+    white->width = white->height = 4;
+    white->rgba.reset(new unsigned char[64]);
+    std::fill_n(white->rgba.get(), 64, 255);
     r->set_pixel_source({[&](const platform::Image&) { return white; }, nullptr});
     r->draw(scene);
     const std::uint32_t bg = rgba(0xF5F7FA);
