@@ -31,7 +31,7 @@ void put32(std::vector<unsigned char>& b, std::uint32_t v) {
 
 std::vector<unsigned char> png_image(int w, int h, Rgba colour) {
     auto px = filled(w, h, colour);
-    png_image img;
+    ::png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     img.width = static_cast<png_uint_32>(w);
