@@ -46,14 +46,14 @@ struct ImageCache::Core {
         trim();
     }
 
+    void drop(std::unordered_map<const platform::ImageData*, Entry>::iterator it) {
+        bytes -= it->second.pixels->bytes();
+        recent.erase(it->second.recent);
+        entries.erase(it);
+    }
+
     void trim() {
-        while (bytes > budget && recent.size() > 1) {
-            const platform::ImageData* key = recent.back();
-            recent.pop_back();
-            auto it = entries.find(key);
-            bytes -= it->second.pixels->bytes();
-            entries.erase(it);
-        }
+        while (bytes > budget && recent.size() > 1) drop(entries.find(recent.back()));
     }
 };
 
@@ -102,6 +102,11 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
         });
     });
     return {};
+}
+
+void ImageCache::release(const platform::Image& image) {
+    auto it = core_->entries.find(image.data());
+    if (it != core_->entries.end() && it->second.state == State::Ready) core_->drop(it);
 }
 
 std::size_t ImageCache::bytes_held() const { return core_->bytes; }

@@ -37,6 +37,10 @@ public:
     // (it is decoded once and logged once).
     Answer request(const platform::Image& image);
 
+    // Lets go of the decoded pixels of `image` (its texture holds them now); a later request
+    // decodes it again. Failed and pending images are left as they are.
+    void release(const platform::Image& image);
+
     // Bytes of decoded pixels held, and the budget. A single image larger than the whole budget
     // is still kept, alone, so that the frame that asked for it can draw it.
     std::size_t bytes_held() const;

@@ -4,24 +4,14 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/ImageCache.h"
-#include "engine/PackWriter.h"
 #include "engine/ZipPack.h"
-#include "platform/Packs.h"
 #include "support/ImageFixtures.h"
-#include "support/TestRuntime.h"
+#include "support/PackFixtures.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<unsigned char> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
-
-void write_pack_or_fail(const fs::path& out, const std::vector<engine::PackEntry>& entries) {
-    std::string error;
-    if (!engine::write_pack(out.string(), entries, error)) throw std::runtime_error(error);
-}
 
 void put_le32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
@@ -42,30 +32,11 @@ void lie_about_size(const fs::path& file, const std::string& name, std::uint32_t
     write_file(file, b);
 }
 
-// Loads through the runtime's service and delivers the completion, as frames would.
-platform::PackHandle load(TestRuntime& t, const fs::path& path) {
-    auto op = t.runtime.services().packs->load(path.string());
-    for (int i = 0; i < 10 && !op.done(); ++i) t.runtime.scheduler().drain(true);
-    EXPECT_TRUE(op.done());
-    return op.done() ? op.value() : nullptr;
-}
-
 std::vector<std::string> listing(const platform::Pack& pack) {
     std::vector<std::string> out;
     for (const auto& img : pack.images())
         out.push_back(img.name() + " " + std::to_string(img.width()) + "x" + std::to_string(img.height()));
     return out;
-}
-
-// Runs frames until the cache answers something other than pending.
-engine::ImageCache::Answer settle(TestRuntime& t, const platform::Image& image) {
-    auto& cache = t.runtime.image_cache();
-    auto a = cache.request(image);
-    for (int i = 0; i < 10 && a.state == engine::ImageCache::State::Pending; ++i) {
-        t.runtime.scheduler().drain(true);
-        a = cache.request(image);
-    }
-    return a;
 }
 
 }  // namespace
@@ -127,7 +98,7 @@ TEST(ZipPack, LoadsWhatIsAPackAndRefusesWhatIsNot) {
         auto dir = make_temp_dir("pack");
         fs::path file = dir / "pack.vexa3d";
         if (c.make) c.make(file);
-        auto pack = load(t, file);
+        auto pack = load_pack(t, file);
         auto lines = t.log_lines();
         if (c.loads) {
             ASSERT_TRUE(pack) << c.what << (lines.empty() ? "" : ": " + lines[0]);
@@ -170,7 +141,7 @@ TEST(ZipPack, HeldPackKeepsReadingTheFileItOpenedWhenANewOneReplacesIt) {
     auto dir = make_temp_dir("pack");
     fs::path file = dir / "p";
     write_pack_or_fail(file, {{"001.png", png_image(3, 2, {255, 0, 0, 255}), true}});
-    auto pack = load(t, file);
+    auto pack = load_pack(t, file);
     ASSERT_TRUE(pack);
     // A download replaces the cached file (a rename over it) while the pack is held.
     write_pack_or_fail(file, {{"x.txt", bytes_of("new"), false}, {"001.png", png_image(3, 2, {0, 0, 255, 255}), true}});

@@ -1,0 +1,203 @@
+// Decoded pixels of pack images: the cache's budget and order of dropping, images that cannot be
+// decoded, and the renderer drawing pages through the cache on a software surface.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/ImagePixels.h"
+#include "engine/Renderer.h"
+#include "platform/ui/ImageView.h"
+#include "support/ImageFixtures.h"
+#include "support/PackFixtures.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using State = engine::ImageCache::State;
+
+namespace {
+
+// A JPEG whose frame header declares this size (the scan data stays that of a small image).
+std::vector<unsigned char> jpeg_declaring(std::uint16_t width, std::uint16_t height) {
+    auto b = jpeg_image(16, 16, {9, 9, 9, 255});
+    for (std::size_t i = 2; i + 9 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            b[i + 5] = static_cast<unsigned char>(height >> 8), b[i + 6] = static_cast<unsigned char>(height);
+            b[i + 7] = static_cast<unsigned char>(width >> 8), b[i + 8] = static_cast<unsigned char>(width);
+            return b;
+        }
+    throw std::runtime_error("no frame header");
+}
+
+std::size_t lines_with(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+}  // namespace
+
+TEST(ImageCache, KeepsTheMostRecentlyRequestedWithinItsBudget) {
+    TestRuntime t([](engine::RuntimeOptions& o) { o.image_cache_mb = 1; });
+    auto dir = make_temp_dir("cache");
+    // 256 x 256 RGBA is a quarter of a megabyte: four fit in the budget.
+    std::vector<engine::PackEntry> entries;
+    for (int i = 0; i < 5; ++i) {
+        auto v = static_cast<unsigned char>(40 * i);
+        entries.push_back({"00" + std::to_string(i) + ".png", png_image(256, 256, {v, 0, 0, 255}), true});
+    }
+    entries.push_back({"big.png", png_image(600, 600, {0, 0, 255, 255}), true});
+    write_pack_or_fail(dir / "p", entries);
+    auto pack = load_pack(t, dir / "p");
+    ASSERT_TRUE(pack);
+    const auto& img = pack->images();
+    auto& cache = t.runtime.image_cache();
+    const std::size_t page = 256 * 256 * 4;
+
+    for (int i = 0; i < 4; ++i) {
+        auto a = settle(t, img[i]);
+        ASSERT_EQ(a.state, State::Ready) << a.reason;
+        EXPECT_EQ(a.pixels->rgba[0], 40 * i);
+        EXPECT_EQ(a.pixels->width, 256);
+    }
+    EXPECT_EQ(cache.bytes_held(), 4 * page);
+    EXPECT_EQ(settle(t, img[0]).state, State::Ready);  // 0 is now the most recently requested
+    EXPECT_EQ(cache.decodes_started(), 4u);
+
+    ASSERT_EQ(settle(t, img[4]).state, State::Ready);
+    EXPECT_EQ(cache.images_held(), 4u);
+    EXPECT_LE(cache.bytes_held(), cache.budget());
+    // 1 was the least recently requested, so it went; 0 stayed.
+    EXPECT_EQ(cache.request(img[0]).state, State::Ready);
+    EXPECT_EQ(cache.request(img[1]).state, State::Pending);
+    EXPECT_EQ(cache.decodes_started(), 6u);
+    ASSERT_EQ(settle(t, img[1]).state, State::Ready);
+    EXPECT_EQ(cache.request(img[3]).state, State::Ready);
+    EXPECT_EQ(cache.request(img[2]).state, State::Pending);  // the oldest once 1 came back
+    ASSERT_EQ(settle(t, img[2]).state, State::Ready);
+    EXPECT_LE(cache.bytes_held(), cache.budget());
+
+    // An image larger than the whole budget is kept, alone, so that it can be drawn.
+    auto big = settle(t, img[5]);
+    ASSERT_EQ(big.state, State::Ready);
+    EXPECT_EQ(cache.images_held(), 1u);
+    EXPECT_EQ(cache.bytes_held(), 600u * 600 * 4);
+
+    // Released pixels are decoded again on the next request.
+    cache.release(img[5]);
+    EXPECT_EQ(cache.bytes_held(), 0u);
+    EXPECT_EQ(cache.request(img[5]).state, State::Pending);
+    EXPECT_TRUE(t.log_lines().empty());
+    fs::remove_all(dir);
+}
+
+TEST(ImageCache, AnImageThatCannotBeDecodedFailsOnceAndIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* reason;
+        std::size_t decodes;  // 0: refused from the declared size, before reading a byte
+    };
+    auto png = png_image(64, 64, {1, 2, 3, 255});
+    const std::vector<Case> cases = {
+        {"text named .png", bytes_of("these are words, not pixels"), "not a PNG or JPEG image", 1},
+        {"PNG cut in half", std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2)),
+         "PNG", 1},
+        {"PNG header declaring 20000 x 20000", png_header_only(20000, 20000), "20000 x 20000 is larger than the limit", 0},
+        {"JPEG declaring 20000 x 20000", jpeg_declaring(20000, 20000), "20000 x 20000 is larger than the limit", 0},
+        {"PNG of a single side too long", png_header_only(9000, 10), "9000 x 10 is larger than the limit", 0},
+    };
+    for (const auto& c : cases) {
+        TestRuntime t;
+        auto dir = make_temp_dir("cache");
+        write_pack_or_fail(dir / "p", {{"001.png", c.bytes, true}, {"002.png", png, true}});
+        auto pack = load_pack(t, dir / "p");
+        ASSERT_TRUE(pack) << c.what;
+        const auto& bad = pack->images()[0];
+        auto a = settle(t, bad);
+        ASSERT_EQ(a.state, State::Failed) << c.what;
+        EXPECT_NE(a.reason.find(c.reason), std::string::npos) << c.what << ": " << a.reason;
+        for (int i = 0; i < 3; ++i) {
+            t.runtime.frame();
+            EXPECT_EQ(t.runtime.image_cache().request(bad).state, State::Failed) << c.what;
+        }
+        EXPECT_EQ(t.runtime.image_cache().decodes_started(), c.decodes) << c.what;
+        auto lines = t.log_lines();
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].rfind("W: Image 001 not decoded: ", 0), 0u) << lines[0];
+        // The rest of the pack is untouched.
+        EXPECT_EQ(settle(t, pack->images()[1]).state, State::Ready) << c.what;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(ImagePixels, RendererDrawsPagesThroughTheCacheWithoutHoldingTheirPixelsTwice) {
+    TestRuntime t;
+    auto dir = make_temp_dir("pixels");
+    write_pack_or_fail(dir / "p", {{"001.png", png_image(40, 40, {255, 0, 0, 255}), true},
+                                   {"002.jpg", jpeg_image(40, 40, {0, 0, 255, 255}, 95), true},
+                                   {"003.png", bytes_of("not an image"), true}});
+    auto pack = load_pack(t, dir / "p");
+    ASSERT_TRUE(pack);
+    const auto& img = pack->images();
+    // The root of 1080 x 1920 on 216 x 384 pixels: the page covers pixels 20..60 from the bottom-left.
+    auto& scene = t.load(R"({"objects": [
+      {"name": "Page", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                                "position": [100.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
+       "components": [{"type": "ImageView", "colour": "#FFFFFF"}]}]})");
+    auto* view = t.at("/Page").get<platform::ImageView>();
+    ASSERT_NE(view, nullptr);
+    std::string error;
+    auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+    ASSERT_NE(r, nullptr) << error;
+    auto& cache = t.runtime.image_cache();
+    r->set_pixel_source(engine::pixel_source(cache));
+
+    const std::uint32_t placeholder = 0xE5E7EBFF, red = 0xFF0000FF;
+    auto centre = [&] { return r->pixel(40, 384 - 40); };
+    auto bluish = [&] { return (centre() >> 8 & 0xFF) > 0xE0 && (centre() >> 24) < 0x20; };
+    auto show = [&](const platform::Image& image) {
+        view->image = image;
+        r->draw(scene);  // asks for the pixels
+        t.runtime.idle(60);
+        r->draw(scene);  // makes the texture
+    };
+
+    view->image = img[0];
+    r->draw(scene);
+    EXPECT_EQ(centre(), placeholder);  // still decoding
+    t.runtime.idle(60);
+    EXPECT_EQ(cache.bytes_held(), 40u * 40 * 4);
+    r->draw(scene);
+    EXPECT_EQ(centre(), red);
+    EXPECT_EQ(r->image_textures(), 1u);
+    EXPECT_EQ(cache.bytes_held(), 0u);  // the texture holds the page now
+    for (int i = 0; i < 5; ++i) r->draw(scene);
+    EXPECT_EQ(cache.decodes_started(), 1u);
+
+    // A second page, shown long enough for the first one's texture to go.
+    show(img[1]);
+    EXPECT_TRUE(bluish()) << std::hex << centre();
+    for (int i = 0; i < 40; ++i) r->draw(scene);
+    EXPECT_EQ(r->image_textures(), 1u);
+    EXPECT_EQ(cache.decodes_started(), 2u);
+
+    // Back to the first: its texture and pixels are gone, so it is decoded again.
+    view->image = img[0];
+    r->draw(scene);
+    EXPECT_EQ(centre(), placeholder);
+    EXPECT_EQ(cache.decodes_started(), 3u);
+    t.runtime.idle(60);
+    r->draw(scene);
+    EXPECT_EQ(centre(), red);
+    EXPECT_EQ(cache.bytes_held(), 0u);
+
+    // A page that does not decode keeps its placeholder, frame after frame, logged once.
+    show(img[2]);
+    for (int i = 0; i < 5; ++i) r->draw(scene);
+    EXPECT_EQ(centre(), placeholder);
+    EXPECT_EQ(cache.decodes_started(), 4u);
+    auto lines = t.log_lines();
+    EXPECT_EQ(lines_with(lines, "W: Image 003 not decoded: not a PNG or JPEG image"), 1u);
+    EXPECT_EQ(lines.size(), 1u);
+    fs::remove_all(dir);
+}
