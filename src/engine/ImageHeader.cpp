@@ -1,5 +1,6 @@
 #include "engine/ImageHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -71,7 +72,10 @@ HeaderResult read_image_size(const unsigned char* d, std::size_t n, ImageSize& o
     static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (n >= 8 && std::memcmp(d, png_sig, 8) == 0) return png(d, n, out, error);
     if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return jpeg(d, n, out, error);
-    if (n < 8) return HeaderResult::NeedMore;
+    // Fewer bytes than a signature: more can help only if these begin one.
+    static const unsigned char jpeg_sig[3] = {0xFF, 0xD8, 0xFF};
+    if (n < 8 && (std::memcmp(d, png_sig, n) == 0 || std::memcmp(d, jpeg_sig, std::min<std::size_t>(n, 3)) == 0))
+        return HeaderResult::NeedMore;
     error = "not a PNG or JPEG image";
     return HeaderResult::Bad;
 }

@@ -64,7 +64,11 @@ int build(const std::string& dir, const std::string& out) {
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(dir, ec)) {
         std::error_code ec2;
-        if (item.is_regular_file(ec2)) names.push_back(item.path().filename().string());
+        const std::string name = item.path().filename().string();
+        if (item.is_regular_file(ec2))
+            names.push_back(name);
+        else if (item.is_directory(ec2))
+            std::cerr << "provim-pack: skipped folder " << engine::printable_name(name) << ": packs are flat\n";
     }
     if (ec) return fail(dir, ec.message());
     std::sort(names.begin(), names.end());  // byte order
@@ -90,6 +94,8 @@ int build(const std::string& dir, const std::string& out) {
             engine::HeaderResult r = engine::read_image_size(e.bytes.data(), e.bytes.size(), size, why);
             if (r != engine::HeaderResult::Ok)
                 return fail(p.string(), r == engine::HeaderResult::NeedMore ? "the image header is cut short" : why);
+            // The app would refuse to decode it: better to hear it now than on a student's phone.
+            if (!engine::within_limits(size.width, size.height, engine::DecodeLimits{}, why)) return fail(p.string(), why);
             // Pages are found by name: two images of one name would make one of them unreachable.
             std::string image_name = engine::ZipPack::image_name_of(name);
             if (std::find(image_names.begin(), image_names.end(), image_name) != image_names.end())
@@ -149,7 +155,10 @@ int check(const std::string& path) {
         std::vector<unsigned char> bytes;
         std::string error;
         engine::Pixels pixels;
-        if (!img.data()->source->read(bytes, error) || !engine::decode_image(bytes.data(), bytes.size(), pixels, error)) {
+        // The app refuses a size its header declares too large before reading a byte, so do we.
+        const bool declared_ok = img.width() <= 0 || engine::within_limits(img.width(), img.height(), {}, error);
+        if (!declared_ok || !img.data()->source->read(bytes, error) ||
+            !engine::decode_image(bytes.data(), bytes.size(), pixels, error)) {
             fail(path, shown + ": " + error);
             ++problems;
         }

@@ -45,6 +45,8 @@ TEST(ImageHeader, ReadsSizesAndRefusesWhatIsNotAnImage) {
         {"jpeg without frame", {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02}, HeaderResult::Bad, 0, 0},
         {"jpeg zero length", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x00, 0, 0}, HeaderResult::Bad, 0, 0},
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, HeaderResult::Bad, 0, 0},
+        {"text shorter than a signature", {'w', 'o', 'r', 'd', 's'}, HeaderResult::Bad, 0, 0},
+        {"the first bytes of a png signature", {0x89, 'P', 'N'}, HeaderResult::NeedMore, 0, 0},
     };
     for (const auto& c : cases) {
         engine::ImageSize size;
