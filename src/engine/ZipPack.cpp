@@ -12,8 +12,10 @@ namespace engine {
 
 namespace {
 
-// Image sizes lie in the first bytes; a JPEG's frame header can follow long metadata.
-constexpr std::uint64_t header_bytes = 64 * 1024;
+// Image sizes lie in the first bytes: a PNG's at byte 16, a JPEG's within a few hundred bytes
+// unless metadata comes first, which is found by reading four times as much each time. Reading
+// little matters: opening a pack reads every image's header.
+constexpr std::uint64_t header_bytes = 1024;
 constexpr std::uint64_t max_header_bytes = 4u << 20;
 
 // The encoded bytes of one image entry, read from the archive the pack opened.

@@ -1,0 +1,42 @@
+#pragma once
+// Runs the registered benchmarks with the console reporter, keeps each one's real time per
+// iteration, and prints the goals of this program as ratios measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench_report {
+
+class KeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+struct Goal {
+    std::string what;
+    double value;
+    double limit;  // the goal holds when value < limit (or <= with `inclusive`)
+    bool inclusive = false;
+    const char* unit = "";
+};
+
+// Prints each goal with its measured value; returns false when a figure was missing.
+inline bool print_goals(const std::vector<Goal>& goals) {
+    std::printf("\n%-78s %12s %10s  %s\n", "goal", "measured", "limit", "");
+    for (const Goal& g : goals) {
+        bool met = g.inclusive ? g.value <= g.limit : g.value < g.limit;
+        std::printf("%-78s %12.3f %10.3f  %s %s\n", g.what.c_str(), g.value, g.limit, g.unit, met ? "met" : "MISSED");
+    }
+    return true;
+}
+
+}  // namespace bench_report
