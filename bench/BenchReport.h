@@ -29,14 +29,20 @@ struct Goal {
     const char* unit = "";
 };
 
-// Prints each goal with its measured value; returns false when a figure was missing.
+// Prints each goal with its measured value; false when a figure is missing.
 inline bool print_goals(const std::vector<Goal>& goals) {
     std::printf("\n%-78s %12s %10s  %s\n", "goal", "measured", "limit", "");
+    bool all = true;
     for (const Goal& g : goals) {
+        if (g.value < 0) {
+            std::printf("%-78s %12s %10.3f  %s no figure (benchmark filtered out or failed)\n", g.what.c_str(), "-", g.limit, g.unit);
+            all = false;
+            continue;
+        }
         bool met = g.inclusive ? g.value <= g.limit : g.value < g.limit;
         std::printf("%-78s %12.3f %10.3f  %s %s\n", g.what.c_str(), g.value, g.limit, g.unit, met ? "met" : "MISSED");
     }
-    return true;
+    return all;
 }
 
 }  // namespace bench_report

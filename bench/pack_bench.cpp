@@ -155,6 +155,8 @@ OpenMemory memory_of_open() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // As the app's image cache sets it, so that decodes here allocate as they do there.
+    engine::map_large_buffers();
     fs::path dir = fs::temp_directory_path() / ("provim-pack-bench-" + std::to_string(getpid()));
     g_pack = make_pack(dir);
     OpenMemory open_memory = memory_of_open();

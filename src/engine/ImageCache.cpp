@@ -58,7 +58,9 @@ struct ImageCache::Core {
 };
 
 ImageCache::ImageCache(platform::Tasks& tasks, platform::Log& log, std::size_t budget_bytes, DecodeLimits limits)
-    : core_(std::make_shared<Core>(tasks, log, budget_bytes, limits)) {}
+    : core_(std::make_shared<Core>(tasks, log, budget_bytes, limits)) {
+    map_large_buffers();
+}
 
 ImageCache::~ImageCache() = default;
 

@@ -1,10 +1,12 @@
 #include "engine/ImageDecoder.h"
 
+#include <malloc.h>
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -50,6 +52,7 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
         error = std::string("JPEG data: ") + tjGetErrorStr2(handle.get());
         return false;
     }
+    p.opaque = true;
     out = std::move(p);
     return true;
 }
@@ -68,8 +71,12 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
         png_image_free(&image);
         return false;
     }
+    // The format libpng reports before we ask for RGBA says whether the file has alpha or a
+    // transparent colour.
+    const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
     image.format = PNG_FORMAT_RGBA;
     Pixels p;
+    p.opaque = opaque;
     p.width = static_cast<int>(image.width);
     p.height = static_cast<int>(image.height);
     p.rgba = std::make_unique_for_overwrite<unsigned char[]>(p.bytes());
@@ -83,6 +90,12 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
 }
 
 }  // namespace
+
+void map_large_buffers() {
+    static std::once_flag once;
+    // Setting the threshold also stops glibc from raising it after each large free.
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+}
 
 bool within_limits(int width, int height, const DecodeLimits& limits, std::string& error) {
     if (width <= 0 || height <= 0) {

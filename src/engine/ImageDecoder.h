@@ -20,6 +20,9 @@ struct Pixels {
     int width = 0;
     int height = 0;
     std::unique_ptr<unsigned char[]> rgba;
+    // Every alpha value is 255 (a JPEG; a PNG without alpha or transparency), so drawing may copy
+    // instead of blending.
+    bool opaque = false;
 
     std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
@@ -27,6 +30,12 @@ struct Pixels {
 // Decodes `data`; false with a reason in `error` (not an image, broken data, too large).
 bool decode_image(const unsigned char* data, std::size_t n, Pixels& out, std::string& error,
                   const DecodeLimits& limits = {});
+
+// Page-sized buffers (decoded pixels, textures) come and go as pages are shown. Serving every
+// buffer of a megabyte or more with its own mapping returns its memory to the system when it is
+// freed; left to its own threshold, the allocator keeps such buffers in its heaps, where they
+// fragment and resident memory grows with every page shown. Process-wide; idempotent.
+void map_large_buffers();
 
 // The size check alone, for callers that know a size before decoding; false with a reason.
 bool within_limits(int width, int height, const DecodeLimits& limits, std::string& error);

@@ -248,6 +248,27 @@ void Renderer::draw_image_view(SceneObject& o) {
     // Texture rows run top to bottom; local y runs upwards.
     SDL_Vertex v[6] = {vert(0, 0, 0, 1), vert(w, 0, fill, 1), vert(w, h, fill, 0),
                        vert(0, 0, 0, 1), vert(w, h, fill, 0), vert(0, h, 0, 0)};
+    // An upright, unmirrored rectangle (every page view) is a plain copy: the software renderer
+    // copies rectangles several times faster than it fills textured triangles.
+    const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position;
+    constexpr float eps = 0.01f;
+    if (std::fabs(bl.y - br.y) < eps && std::fabs(br.x - tr.x) < eps && br.x > bl.x && tr.y < br.y) {
+        auto it = images_.find(iv->image.data());
+        const int tw = it != images_.end() ? it->second.w : 0, th = it != images_.end() ? it->second.h : 0;
+        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
+        const SDL_FRect dst{bl.x, tr.y, br.x - bl.x, br.y - tr.y};
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        // An opaque page drawn fully opaque needs no blending: the software renderer then
+        // scales straight into the screen.
+        const bool opaque = it != images_.end() && it->second.opaque && col.a == 255;
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, tex, v, 6, nullptr, 0);
 }
 
@@ -350,6 +371,11 @@ SDL_Texture* Renderer::texture_for(const platform::Image& image) {
     if (!pixels_.get) return nullptr;
     std::shared_ptr<const Pixels> px = pixels_.get(image);
     if (!px || px->width <= 0 || px->height <= 0) return nullptr;
+    // Room first, so that a new page does not briefly sit beside the ones it pushes out. Those
+    // drawn in the last frame may still be drawn in this one: the end of the frame decides.
+    std::size_t held = 0;
+    for (const auto& [k, c] : images_) held += texture_bytes(c);
+    trim_textures(held, px->bytes(), frame_ - 1);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px->width, px->height);
     if (!t) {
         if (log_) log_->warning("Cannot make a texture for image " + image.name() + ": " + SDL_GetError());
@@ -358,20 +384,38 @@ SDL_Texture* Renderer::texture_for(const platform::Image& image) {
     SDL_UpdateTexture(t, nullptr, px->rgba.get(), px->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    images_[key] = CachedTexture{t, px->width, px->height, frame_, image};
+    images_[key] = CachedTexture{t, px->width, px->height, frame_, image, px->opaque};
     if (pixels_.uploaded) pixels_.uploaded(image);
     return t;
 }
 
+void Renderer::trim_textures(std::size_t bytes, std::size_t extra, std::int64_t drawn_before) {
+    // Over the budget, the textures drawn longest ago go first.
+    while (bytes + extra > texture_budget_) {
+        auto oldest = images_.end();
+        for (auto it = images_.begin(); it != images_.end(); ++it)
+            if (it->second.last_used < drawn_before &&
+                (oldest == images_.end() || it->second.last_used < oldest->second.last_used))
+                oldest = it;
+        if (oldest == images_.end()) break;
+        bytes -= texture_bytes(oldest->second);
+        SDL_DestroyTexture(oldest->second.texture);
+        images_.erase(oldest);
+    }
+}
+
 void Renderer::end_frame() {
+    std::size_t bytes = 0;
     for (auto it = images_.begin(); it != images_.end();) {
         if (frame_ - it->second.last_used > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {
+            bytes += texture_bytes(it->second);
             ++it;
         }
     }
+    trim_textures(bytes, 0, frame_);
     if (words_.size() > 2000) {
         for (auto it = words_.begin(); it != words_.end();) {
             if (frame_ - it->second.last_used > 120) {

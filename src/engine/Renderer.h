@@ -80,6 +80,10 @@ public:
     float scale() const { return scale_; }
     // Textures alive, for tests and benchmarks.
     std::size_t image_textures() const { return images_.size(); }
+    // Memory for image textures. Beyond it, the textures drawn longest ago are let go at the end
+    // of a frame (never those the frame drew); a texture not drawn for a while goes anyway.
+    void set_texture_budget(std::size_t bytes) { texture_budget_ = bytes; }
+    std::size_t texture_budget() const { return texture_budget_; }
 
 private:
     Renderer() = default;
@@ -95,6 +99,9 @@ private:
     TTF_Font* font(int px, bool bold);
     SDL_Texture* word_texture(const std::string& text, int px, bool bold, int& w, int& h);
     void end_frame();
+    // Lets textures last drawn before frame `drawn_before` go until `bytes` held plus `extra`
+    // wanted fit the texture budget.
+    void trim_textures(std::size_t bytes, std::size_t extra, std::int64_t drawn_before);
 
     platform::Log* log_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -112,7 +119,13 @@ private:
         int w = 0, h = 0;
         std::int64_t last_used = 0;
         platform::Image image;  // keeps the handle alive while its texture lives
+        bool opaque = false;
     };
+    static std::size_t texture_bytes(const CachedTexture& t) {
+        return static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+    }
+    // Seven scanned pages of 1240 x 1754: the one on view and those just left.
+    std::size_t texture_budget_ = std::size_t{64} << 20;
     std::map<const platform::ImageData*, CachedTexture> images_;
     std::map<std::string, CachedTexture> words_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_open_;
