@@ -1,12 +1,15 @@
 #include "engine/ImageDecoder.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace engine {
 
@@ -45,7 +48,11 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
     Pixels p;
     p.width = w;
     p.height = h;
-    p.rgba = std::make_unique_for_overwrite<unsigned char[]>(p.bytes());
+    p.rgba = allocate_pixels(p.bytes());
+    if (!p.rgba) {
+        error = "no memory for " + std::to_string(p.bytes()) + " bytes of pixels";
+        return false;
+    }
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(n), p.rgba.get(), w, 0, h, TJPF_RGBA, 0) != 0 &&
         tjGetErrorCode(handle.get()) == TJERR_FATAL) {
         // Warnings (a truncated scan, extra bytes) still leave a picture worth showing.
@@ -79,7 +86,12 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
     p.opaque = opaque;
     p.width = static_cast<int>(image.width);
     p.height = static_cast<int>(image.height);
-    p.rgba = std::make_unique_for_overwrite<unsigned char[]>(p.bytes());
+    p.rgba = allocate_pixels(p.bytes());
+    if (!p.rgba) {
+        error = "no memory for " + std::to_string(p.bytes()) + " bytes of pixels";
+        png_image_free(&image);
+        return false;
+    }
     if (!png_image_finish_read(&image, nullptr, p.rgba.get(), 0, nullptr)) {
         error = std::string("PNG data: ") + image.message;
         png_image_free(&image);
@@ -90,6 +102,32 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
 }
 
 }  // namespace
+
+void PixelMemory::operator()(unsigned char* p) const {
+    if (mapped)
+        munmap(p, mapped);
+    else
+        delete[] p;
+}
+
+PixelBuffer allocate_pixels(std::size_t bytes) {
+    constexpr std::size_t large = 1 << 20, huge = 2 << 20;
+    if (bytes < large) return PixelBuffer(new (std::nothrow) unsigned char[bytes]);
+    // Map a huge page more than needed, then keep the part that starts on a huge-page boundary.
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t size = (bytes + page - 1) / page * page;
+    void* m = mmap(nullptr, size + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    auto* base = static_cast<unsigned char*>(m);
+    const auto at = reinterpret_cast<std::uintptr_t>(base);
+    const std::size_t head = (huge - at % huge) % huge;
+    if (head) munmap(base, head);
+    if (huge - head) munmap(base + head + size, huge - head);
+    madvise(base + head, size, MADV_HUGEPAGE);  // a hint: without it the mapping still works
+    PixelBuffer buffer(base + head);
+    buffer.get_deleter().mapped = size;
+    return buffer;
+}
 
 void map_large_buffers() {
     static std::once_flag once;

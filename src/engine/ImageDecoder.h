@@ -15,11 +15,25 @@ struct DecodeLimits {
     std::int64_t max_pixels = 40'000'000;
 };
 
+// Frees pixel memory: a page-sized buffer is a mapping of its own, a small one is from new[].
+struct PixelMemory {
+    std::size_t mapped = 0;  // bytes of the mapping; 0: new[]
+    PixelMemory() = default;
+    PixelMemory(std::default_delete<unsigned char[]>) {}
+    void operator()(unsigned char* p) const;
+};
+using PixelBuffer = std::unique_ptr<unsigned char[], PixelMemory>;
+
+// Uninitialised memory for `bytes` of pixels; null when there is none to be had. Page-sized
+// buffers are mapped on their own, preferably in huge pages: a new page's memory then costs a few
+// faults instead of thousands, and is given back to the system the moment it is freed.
+PixelBuffer allocate_pixels(std::size_t bytes);
+
 // Decoded pixels: rows top to bottom, 4 bytes a pixel (R, G, B, A), no padding.
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::unique_ptr<unsigned char[]> rgba;
+    PixelBuffer rgba;
     // Every alpha value is 255 (a JPEG; a PNG without alpha or transparency), so drawing may copy
     // instead of blending.
     bool opaque = false;
@@ -31,10 +45,11 @@ struct Pixels {
 bool decode_image(const unsigned char* data, std::size_t n, Pixels& out, std::string& error,
                   const DecodeLimits& limits = {});
 
-// Page-sized buffers (decoded pixels, textures) come and go as pages are shown. Serving every
-// buffer of a megabyte or more with its own mapping returns its memory to the system when it is
-// freed; left to its own threshold, the allocator keeps such buffers in its heaps, where they
-// fragment and resident memory grows with every page shown. Process-wide; idempotent.
+// Page-sized buffers that other libraries allocate (textures) come and go as pages are shown.
+// Serving every allocation of a megabyte or more with its own mapping returns its memory to the
+// system when it is freed; left to its own threshold, the allocator keeps such buffers in its
+// heaps, where they fragment and resident memory grows with every page shown. Process-wide;
+// idempotent.
 void map_large_buffers();
 
 // The size check alone, for callers that know a size before decoding; false with a reason.
