@@ -1,0 +1,195 @@
+// Remote settings: every subscriber hears every completion, failures keep the values, the last
+// good document carries over to an offline start, wrong types read as defaults.
+#include <gtest/gtest.h>
+
+#include "platform/RemoteSettings.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "support/LoopbackServer.h"
+#include "support/TestComponents.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Reply = LoopbackServer::Reply;
+
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"name": "Lessons", "components": [{"type": "Counter"}]},
+  {"name": "Quiz", "components": [{"type": "Counter"}]}
+]})";
+
+const char* kDocument = R"({"urlAndroid": "http://127.0.0.1:9/packs/", "urlIOS": "http://127.0.0.1:9/ios/",
+                           "adBool": true, "adInt": 4})";
+
+// What a subscriber saw at each notice: the base URL it read.
+struct Listener {
+    std::vector<std::string> heard;
+
+    void attach(platform::RemoteSettings& remote, platform::Component& owner) {
+        remote.subscribe(owner, [this, &remote] { heard.push_back(remote.text("urlAndroid", "")); });
+    }
+};
+
+void settle(TestRuntime& t) { t.runtime.idle(600); }
+
+int warnings_about(TestRuntime& t, const std::string& key) {
+    int n = 0;
+    for (const auto& l : t.log_lines())
+        if (l.rfind("W: ", 0) == 0 && l.find("\"" + key + "\"") != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
+    LoopbackServer server;
+    server.route("/settings.json", Reply::ok(kDocument));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    t.load(kScene);
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+
+    Listener lessons, quiz;
+    lessons.attach(remote, *t.at("/Lessons").get<Counter>());
+    quiz.attach(remote, *t.at("/Quiz").get<Counter>());
+    EXPECT_EQ(remote.text("urlAndroid", "scene value"), "scene value") << "nothing fetched yet";
+
+    remote.fetch({}, {});  // requested by one of them
+    settle(t);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{"http://127.0.0.1:9/packs/"});
+    EXPECT_EQ(quiz.heard, lessons.heard);
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+    EXPECT_TRUE(remote.flag("adBool", false));
+    EXPECT_EQ(remote.text("urlIOS", ""), "http://127.0.0.1:9/ios/");
+
+    // Two fetches in flight: two notices each.
+    remote.fetch({{"user", "ignored"}}, {});
+    remote.fetch({}, {{"app", "ignored"}});
+    settle(t);
+    EXPECT_EQ(lessons.heard.size(), 3u);
+    EXPECT_EQ(quiz.heard.size(), 3u);
+
+    // A subscriber whose object is being destroyed hears nothing, then or later.
+    t.at("/Quiz").destroy();
+    remote.fetch({}, {});
+    settle(t);
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(lessons.heard.size(), 5u);
+    EXPECT_EQ(quiz.heard.size(), 3u);
+    EXPECT_EQ(server.hits("/settings.json"), 5);
+}
+
+TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
+    LoopbackServer server;
+    server.route("/settings.json", Reply::with_status(500, "down"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    t.load(kScene);
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    Listener lessons;
+    lessons.attach(remote, *t.at("/Lessons").get<Counter>());
+
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{""}) << "the default, as nothing was ever fetched";
+
+    server.route("/settings.json", Reply::ok(kDocument));
+    remote.fetch({}, {});
+    settle(t);
+
+    // Failures of every kind after a good fetch: the values stay.
+    for (Reply bad : {Reply::with_status(404, "gone"), Reply::ok("{not json"), Reply::ok("[1, 2]")}) {
+        server.route("/settings.json", bad);
+        remote.fetch({}, {});
+        settle(t);
+    }
+    EXPECT_EQ(lessons.heard, (std::vector<std::string>{"", "http://127.0.0.1:9/packs/", "http://127.0.0.1:9/packs/",
+                                                       "http://127.0.0.1:9/packs/", "http://127.0.0.1:9/packs/"}));
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+    int failures = 0;
+    for (const auto& l : t.log_lines())
+        if (l.find("Remote settings fetch failed") != std::string::npos) ++failures;
+    EXPECT_EQ(failures, 4);
+}
+
+TEST(RemoteSettings, OfflineStartReadsWhatTheLastRunFetched) {
+    fs::path data = make_temp_dir("remote-data");
+    {
+        LoopbackServer server;
+        server.route("/settings.json", Reply::ok(kDocument));
+        TestRuntime first([&](engine::RuntimeOptions& o) {
+            o.settings_url = server.url("/settings.json");
+            o.data_dir = data.string();
+        });
+        first.runtime.services().remote->fetch({}, {});
+        settle(first);
+    }
+    // The server is gone now: the second run is offline.
+    TestRuntime second([&](engine::RuntimeOptions& o) {
+        o.settings_url = "http://127.0.0.1:9/settings.json";
+        o.data_dir = data.string();
+    });
+    second.load(kScene);
+    platform::RemoteSettings& remote = *second.runtime.services().remote;
+    EXPECT_EQ(remote.text("urlAndroid", ""), "http://127.0.0.1:9/packs/");
+
+    Listener lessons;
+    lessons.attach(remote, *second.at("/Lessons").get<Counter>());
+    remote.fetch({}, {});
+    settle(second);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{"http://127.0.0.1:9/packs/"});
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+
+    // A damaged stored document is reported and ignored; the start goes on with defaults.
+    write_file(data / "RemoteSettings.json", std::string("{\"urlAndroid\": "));
+    TestRuntime third([&](engine::RuntimeOptions& o) {
+        o.settings_url = "http://127.0.0.1:9/settings.json";
+        o.data_dir = data.string();
+    });
+    EXPECT_EQ(third.runtime.services().remote->text("urlAndroid", "none"), "none");
+    ASSERT_FALSE(third.log_lines().empty());
+    EXPECT_NE(third.log_lines().front().find("stored remote settings are not valid JSON"), std::string::npos);
+    fs::remove_all(data);
+}
+
+TEST(RemoteSettings, WrongTypesReadAsDefaultsWithOneWarningEach) {
+    LoopbackServer server;
+    server.route("/settings.json",
+                 Reply::ok(R"({"urlAndroid": 7, "adBool": 1, "adInt": "four", "big": 4294967296, "neg": -3})"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    remote.fetch({}, {});
+    settle(t);
+
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(remote.text("urlAndroid", "d"), "d");
+        EXPECT_TRUE(remote.flag("adBool", true));
+        EXPECT_EQ(remote.integer("adInt", 9), 9);
+        EXPECT_EQ(remote.integer("big", 9), 9);
+        EXPECT_EQ(remote.integer("neg", 9), -3);
+        EXPECT_EQ(remote.integer("absent", 9), 9);
+    }
+    for (const char* key : {"urlAndroid", "adBool", "adInt", "big"}) EXPECT_EQ(warnings_about(t, key), 1) << key;
+    EXPECT_EQ(warnings_about(t, "neg"), 0);
+    EXPECT_EQ(warnings_about(t, "absent"), 0);
+}
+
+TEST(RemoteSettings, BundledDocumentByDefault) {
+    TestRuntime t;  // no settings address: the bundled offline document
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    remote.fetch({}, {});
+    settle(t);
+    const std::string base = remote.text("urlAndroid", "");
+    EXPECT_EQ(base.rfind("file://", 0), 0u) << base;
+    EXPECT_EQ(base, remote.text("urlIOS", ""));
+    EXPECT_TRUE(remote.flag("adBool", false));
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+
+    // Its base URL is a file URL, so the web client reads bundled content.
+    write_file(t.data / "probe.bin", std::string("bundled"));
+    auto op = t.runtime.services().web->get(engine::WebClient::file_url((t.data / "probe.bin").string()));
+    for (int i = 0; i < 100 && !op.done(); ++i) t.runtime.scheduler().drain(true);
+    ASSERT_TRUE(op.done());
+    EXPECT_FALSE(op.value().network_error) << op.value().error;
+}
