@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AdInterstitial.h"
 #include "platform/ui/AnimationController.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
@@ -22,6 +23,7 @@ void register_components(platform::Registry& r) {
     r.add<platform::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<platform::Control>("Control");
     r.add<platform::AnimationController>("AnimationController");
+    r.add<AdInterstitial>("AdInterstitial");
 }
 
 namespace {
@@ -52,7 +54,14 @@ Runtime::Runtime(const RuntimeOptions& options)
       web_(web_options(options), scheduler_, log_),
       // The settings address is the app's own configuration, so it may be a file URL.
       remote_(settings_url(options), web_.requester(true), files_.data_folder() + "/RemoteSettings.json", files_,
-              scheduler_, log_) {
+              scheduler_, log_),
+      packs_(scheduler_, log_),
+      image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
+      settings_(settings_folder(files_.data_folder(), log_), log_),
+      screen_(log_),
+      input_(log_),
+      collation_(options.locale, log_),
+      ads_(log_) {
     register_components(registry_);
     services_.log = &log_;
     services_.tasks = &scheduler_;
@@ -60,10 +69,20 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.clock = &clock_;
     services_.resources = &resources_;
     services_.registry = &registry_;
+    services_.packs = &packs_;
     services_.files = &files_;
     services_.download_cache = &download_cache_;
     services_.web = &web_;
     services_.remote = &remote_;
+    services_.settings = &settings_;
+    services_.screen = &screen_;
+    services_.input = &input_;
+    services_.collation = &collation_;
+    services_.ads = &ads_;
+    screen_.on_root_size([this](platform::Vec2 size) {
+        if (scene_) scene_->set_root_size(size);
+    });
+    ads_.on_scene([this] { return scene_.get(); });
 }
 
 Runtime::~Runtime() {
@@ -76,6 +95,7 @@ Runtime::~Runtime() {
 void Runtime::adopt(std::unique_ptr<platform::Scene> scene) {
     if (scene_) scene_->visit([&](platform::SceneObject& o) { scheduler_.end_tasks_of(o); });
     scene_ = std::move(scene);
+    scene_->set_root_size(screen_.root_size());
     scene_->go_live();
 }
 
@@ -96,6 +116,7 @@ bool Runtime::load_scene_text(std::string_view text, SceneLoadError& error) {
 void Runtime::frame() {
     if (!scene_) return;
     clock_.advance(options_.headless ? 1.0f / 60 : clock_.delta_time());
+    input_.begin_frame();
     scene_->run_due_started();
     scheduler_.drain(options_.headless);
     scene_->run_due_started();

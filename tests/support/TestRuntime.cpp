@@ -55,20 +55,22 @@ static engine::RuntimeOptions options_for(const fs::path& builtins, const fs::pa
     return o;
 }
 
+TempFolders::~TempFolders() {
+    std::error_code ec;
+    fs::remove_all(builtins, ec);
+    fs::remove_all(data, ec);
+}
+
 TestRuntime::TestRuntime() : TestRuntime(nullptr) {}
 
 TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust)
-    : builtins(make_temp_dir("builtins")), data(make_temp_dir("data")), runtime(options_for(builtins, data, adjust)) {
+    : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data, adjust)) {
     register_test_components(runtime.registry());
     runtime.log().keep_lines(true);
     moments().clear();
 }
 
-TestRuntime::~TestRuntime() {
-    std::error_code ec;
-    fs::remove_all(builtins, ec);
-    fs::remove_all(data, ec);
-}
+TestRuntime::~TestRuntime() = default;
 
 platform::Scene& TestRuntime::load(const std::string& json) {
     engine::SceneLoadError error;

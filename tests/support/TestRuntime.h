@@ -18,9 +18,14 @@ void write_file(const std::filesystem::path& p, const std::vector<unsigned char>
 void write_file(const std::filesystem::path& p, const std::string& text);
 std::string read_file(const std::filesystem::path& p);
 
-struct TestRuntime {
+// Temporary folders that outlive the runtime using them: removed after it has closed its files.
+struct TempFolders {
     std::filesystem::path builtins;
-    std::filesystem::path data;  // the persistent data folder, temporary
+    std::filesystem::path data;  // the persistent data folder (settings store)
+    ~TempFolders();
+};
+
+struct TestRuntime : TempFolders {
     engine::Runtime runtime;
 
     TestRuntime();
