@@ -1,6 +1,8 @@
 #pragma once
 // The platform log: every line goes to each sink (standard output with a level prefix,
-// standard error, a file, memory for tests). Safe from any thread.
+// standard error, a file, memory for tests). Safe from any thread. Lines written before any
+// sink is attached (the services' start-up, which runs before a program attaches its sinks)
+// are held and handed to each sink when it is added, and to memory when keeping starts.
 #include <functional>
 #include <mutex>
 #include <ostream>
@@ -16,21 +18,35 @@ public:
     using Sink = std::function<void(platform::LogLevel, std::string_view)>;
 
     void write(platform::LogLevel level, std::string_view text) override;
+    // The new sink first receives the held start-up lines.
     void add_sink(Sink sink);
 
     // "I: text" / "W: text", one line each.
     static std::string format(platform::LogLevel level, std::string_view text);
     static Sink stream_sink(std::ostream& out);
 
-    // Keeps every line in memory, formatted as above.
-    void keep_lines(bool on) { keep_ = on; }
+    // Keeps every line in memory, formatted as above, the held start-up lines first.
+    void keep_lines(bool on);
     std::vector<std::string> lines() const;
 
+    // At most this many start-up lines are held; later ones are counted, not kept.
+    static constexpr std::size_t held_limit = 256;
+
 private:
+    struct Held {
+        platform::LogLevel level;
+        std::string text;
+    };
+
     mutable std::mutex mutex_;
     std::vector<Sink> sinks_;
     bool keep_ = false;
     std::vector<std::string> kept_;
+    // Lines from before the first sink or memory keeping; closed once either exists.
+    bool holding_ = true;
+    std::vector<Held> held_;
+    std::size_t dropped_ = 0;
+    bool memory_has_held_ = false;
 };
 
 }  // namespace engine

@@ -57,7 +57,7 @@ Runtime::Runtime(const RuntimeOptions& options)
               scheduler_, log_),
       packs_(scheduler_, log_),
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
-      settings_(settings_folder(files_.data_folder(), log_), log_),
+      settings_(files_.data_folder(), log_),
       screen_(log_),
       input_(log_),
       collation_(options.locale, log_),

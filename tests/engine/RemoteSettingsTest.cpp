@@ -32,7 +32,13 @@ struct Listener {
     }
 };
 
-void settle(TestRuntime& t) { t.runtime.idle(600); }
+// Delivers fetch completions, with or without a scene loaded.
+void settle(TestRuntime& t) {
+    for (int i = 0; i < 600 && t.runtime.scheduler().pending(); ++i) {
+        t.runtime.scheduler().drain(true);
+        t.runtime.scheduler().resume_ready();
+    }
+}
 
 int warnings_about(TestRuntime& t, const std::string& key) {
     int n = 0;
@@ -115,21 +121,27 @@ TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
 
 TEST(RemoteSettings, OfflineStartReadsWhatTheLastRunFetched) {
     fs::path data = make_temp_dir("remote-data");
+    std::string address;
     {
         LoopbackServer server;
-        server.route("/settings.json", Reply::ok(kDocument));
+        server.route("/settings.json?key=s3cret", Reply::ok(kDocument));
+        address = server.url("/settings.json?key=s3cret");
         TestRuntime first([&](engine::RuntimeOptions& o) {
-            o.settings_url = server.url("/settings.json");
+            o.settings_url = address;
             o.data_dir = data.string();
         });
         first.runtime.services().remote->fetch({}, {});
         settle(first);
     }
+    EXPECT_EQ(read_file(data / "RemoteSettings.json").find("s3cret"), std::string::npos)
+        << "the address's query stays off the disk";
+
     // The server is gone now: the second run is offline.
-    TestRuntime second([&](engine::RuntimeOptions& o) {
-        o.settings_url = "http://127.0.0.1:9/settings.json";
+    auto offline = [&](engine::RuntimeOptions& o) {
+        o.settings_url = address;
         o.data_dir = data.string();
-    });
+    };
+    TestRuntime second(offline);
     second.load(kScene);
     platform::RemoteSettings& remote = *second.runtime.services().remote;
     EXPECT_EQ(remote.text("urlAndroid", ""), "http://127.0.0.1:9/packs/");
@@ -141,15 +153,22 @@ TEST(RemoteSettings, OfflineStartReadsWhatTheLastRunFetched) {
     EXPECT_EQ(lessons.heard, std::vector<std::string>{"http://127.0.0.1:9/packs/"});
     EXPECT_EQ(remote.integer("adInt", 0), 4);
 
+    // A run configured with another document (here the bundled one) does not take these values.
+    {
+        TestRuntime bundled([&](engine::RuntimeOptions& o) { o.data_dir = data.string(); });
+        EXPECT_EQ(bundled.runtime.services().remote->text("urlAndroid", "none"), "none");
+    }
+
     // A damaged stored document is reported and ignored; the start goes on with defaults.
-    write_file(data / "RemoteSettings.json", std::string("{\"urlAndroid\": "));
-    TestRuntime third([&](engine::RuntimeOptions& o) {
-        o.settings_url = "http://127.0.0.1:9/settings.json";
-        o.data_dir = data.string();
-    });
-    EXPECT_EQ(third.runtime.services().remote->text("urlAndroid", "none"), "none");
-    ASSERT_FALSE(third.log_lines().empty());
-    EXPECT_NE(third.log_lines().front().find("stored remote settings are not valid JSON"), std::string::npos);
+    for (const char* damaged : {"{\"urlAndroid\": ", "{\"urlAndroid\": \"http://x/\"}"}) {
+        write_file(data / "RemoteSettings.json", std::string(damaged));
+        TestRuntime third(offline);
+        EXPECT_EQ(third.runtime.services().remote->text("urlAndroid", "none"), "none");
+        int reported = 0;
+        for (const auto& l : third.log_lines())
+            reported += l.rfind("W: The stored remote settings are ", 0) == 0;
+        EXPECT_EQ(reported, 1) << damaged;
+    }
     fs::remove_all(data);
 }
 
