@@ -52,9 +52,10 @@ Runtime::Runtime(const RuntimeOptions& options)
              options.builtins_dir, scheduler_, log_),
       download_cache_(files_.data_folder(), log_),
       web_(web_options(options), scheduler_, log_),
-      // The settings address is the app's own configuration, so it may be a file URL.
-      remote_(settings_url(options), web_.requester(true), files_.data_folder() + "/RemoteSettings.json", files_,
-              scheduler_, log_),
+      // The settings address is the app's own configuration, so it may be a file URL. A settings
+      // document is a few keys: anything past a megabyte is not one.
+      remote_(settings_url(options), web_.requester(true, std::size_t{1} << 20),
+              files_.data_folder() + "/RemoteSettings.json", files_, scheduler_, log_),
       packs_(scheduler_, log_),
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
       settings_(files_.data_folder(), log_),

@@ -189,9 +189,10 @@ platform::Async<WebResponse> WebClient::get(const std::string& url) {
     return op;
 }
 
-WebClient::Requester WebClient::requester(bool allow_file_urls) const {
+WebClient::Requester WebClient::requester(bool allow_file_urls, std::size_t max_bytes) const {
     WebOptions options = options_;
     options.allow_file_urls = allow_file_urls;
+    if (max_bytes > 0) options.max_bytes = std::min(options.max_bytes, max_bytes);
     return [options, stop = stop_](const std::string& url) { return perform(options, *stop, url); };
 }
 

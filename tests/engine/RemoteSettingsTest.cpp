@@ -105,18 +105,22 @@ TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
     settle(t);
 
     // Failures of every kind after a good fetch: the values stay.
-    for (Reply bad : {Reply::with_status(404, "gone"), Reply::ok("{not json"), Reply::ok("[1, 2]")}) {
+    const Reply oversized = Reply::ok("{\"pad\": \"" + std::string(std::size_t{2} << 20, 'x') + "\"}");
+    for (Reply bad : {Reply::with_status(404, "gone"), Reply::ok("{not json"), Reply::ok("[1, 2]"), oversized}) {
         server.route("/settings.json", bad);
         remote.fetch({}, {});
         settle(t);
     }
-    EXPECT_EQ(lessons.heard, (std::vector<std::string>{"", "http://127.0.0.1:9/packs/", "http://127.0.0.1:9/packs/",
-                                                       "http://127.0.0.1:9/packs/", "http://127.0.0.1:9/packs/"}));
+    const std::string packs = "http://127.0.0.1:9/packs/";
+    EXPECT_EQ(lessons.heard, (std::vector<std::string>{"", packs, packs, packs, packs, packs}));
     EXPECT_EQ(remote.integer("adInt", 0), 4);
-    int failures = 0;
-    for (const auto& l : t.log_lines())
+    int failures = 0, too_large = 0;
+    for (const auto& l : t.log_lines()) {
         if (l.find("Remote settings fetch failed") != std::string::npos) ++failures;
-    EXPECT_EQ(failures, 4);
+        if (l.find("larger than the limit of 1 MB") != std::string::npos) ++too_large;
+    }
+    EXPECT_EQ(failures, 5);
+    EXPECT_GE(too_large, 1);
 }
 
 TEST(RemoteSettings, OfflineStartReadsWhatTheLastRunFetched) {
