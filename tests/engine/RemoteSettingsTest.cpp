@@ -2,7 +2,9 @@
 // good document carries over to an offline start, wrong types read as defaults.
 #include <gtest/gtest.h>
 
+#include "engine/WebClient.h"
 #include "platform/RemoteSettings.h"
+#include "platform/Web.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "support/LoopbackServer.h"
@@ -215,4 +217,40 @@ TEST(RemoteSettings, BundledDocumentByDefault) {
     for (int i = 0; i < 100 && !op.done(); ++i) t.runtime.scheduler().drain(true);
     ASSERT_TRUE(op.done());
     EXPECT_FALSE(op.value().network_error) << op.value().error;
+}
+
+TEST(RemoteSettings, ANetworkDocumentCannotPointDownloadsAtLocalFiles) {
+    LoopbackServer server;
+    fs::path local = make_temp_dir("local-packs");
+    write_file(local / "Mat" / "ushtrime1", std::string("local pack"));
+    const std::string base = engine::WebClient::file_url(local.string()) + "/";
+    server.route("/settings.json", Reply::ok("{\"urlAndroid\": \"" + base + "\"}"));
+
+    struct Case {
+        const char* name;
+        bool allow_file_urls;
+        bool reads_local_file;
+    };
+    for (const Case& c : {Case{"network document", false, false}, Case{"--allow-file-urls", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t([&](engine::RuntimeOptions& o) {
+            o.settings_url = server.url("/settings.json");
+            o.allow_file_urls = c.allow_file_urls;
+        });
+        platform::RemoteSettings& remote = *t.runtime.services().remote;
+        remote.fetch({}, {});
+        settle(t);
+        ASSERT_EQ(remote.text("urlAndroid", ""), base);
+
+        auto op = t.runtime.services().web->get(remote.text("urlAndroid", "") + "Mat/ushtrime1");
+        settle(t);
+        ASSERT_TRUE(op.done());
+        const platform::WebResponse& r = op.value();
+        EXPECT_EQ(r.network_error, !c.reads_local_file) << r.error;
+        EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.reads_local_file ? "local pack" : "");
+        if (!c.reads_local_file) {
+            EXPECT_NE(r.error.find("File addresses are not allowed"), std::string::npos) << r.error;
+        }
+    }
+    fs::remove_all(local);
 }
