@@ -11,7 +11,6 @@
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
 #include "engine/Window.h"
-#include "main/Components.h"
 #include "main/RuntimeFlags.h"
 
 namespace {
@@ -59,14 +58,7 @@ int main(int argc, char** argv) {
 
     options.headless = headless;
     engine::Runtime runtime(options);
-    register_all_components(runtime.registry());
-    runtime.log().add_sink(engine::LogHub::stream_sink(std::cout));
-
-    engine::SceneLoadError error;
-    if (!runtime.load_scene_file(scene, error)) {
-        std::cerr << "provim: " << scene << ": " << error.message() << "\n";
-        return 1;
-    }
+    if (!open_scene(runtime, scene, "provim")) return 1;
     engine::ScriptRunner runner(runtime, std::cout);
     engine::View view(runtime);
     engine::add_view_commands(runner, view);
