@@ -187,7 +187,8 @@ bool parse_json(std::string_view text, Value& out, SceneLoadError& error) {
     try {
         out = from_json(json::parse(text.begin(), text.end()));
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax faults and numbers too large to hold alike.
         std::string what = e.what();
         // nlohmann prefixes its own tag; the byte position is what helps an author.
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);

@@ -9,14 +9,15 @@
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
 #include "main/Components.h"
+#include "main/RuntimeFlags.h"
 #include "platform/Binding.h"
 
 namespace {
 
-const char* usage =
-    "usage: provim-author --scene FILE [--call PATH TYPE.OP [ARG]]... --save FILE [--builtins DIR]\n"
+const std::string usage = std::string(
+    "usage: provim-author --scene FILE [--call PATH TYPE.OP [ARG]]... --save FILE [flags]\n"
     "  Loads the scene, runs each operation in order (with the frames and tasks it starts),\n"
-    "  then saves the scene.\n";
+    "  then saves the scene.\n") + runtime_flags_usage;
 
 int bad(const std::string& why) {
     std::cerr << "provim-author: " << why << "\n" << usage;
@@ -36,19 +37,21 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        std::string a = argv[i], error;
         if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
-        } else if (a == "--scene" || a == "--save" || a == "--builtins") {
+        } else if (a == "--scene" || a == "--save") {
             if (i + 1 >= argc) return bad(a + " needs a value");
-            (a == "--scene" ? scene : a == "--save" ? save : options.builtins_dir) = argv[++i];
+            (a == "--scene" ? scene : save) = argv[++i];
         } else if (a == "--call") {
             if (i + 2 >= argc) return bad("--call needs PATH and TYPE.OP");
             Call c{argv[i + 1], argv[i + 2], std::nullopt};
             i += 2;
             if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) c.arg = argv[++i];
             calls.push_back(std::move(c));
+        } else if (parse_runtime_flag(argc, argv, i, options, error)) {
+            if (!error.empty()) return bad(error);
         } else {
             return bad("unknown argument " + a);
         }

@@ -9,17 +9,17 @@
 
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
+#include "engine/ViewCommands.h"
 #include "main/Components.h"
+#include "main/RuntimeFlags.h"
 
 namespace {
 
-const char* usage =
-    "usage: provim [--headless --script FILE] [--scene FILE] [--seed N] [--builtins DIR]\n"
-    "  --headless       run without a window; needs --script\n"
-    "  --script FILE    play the commands of FILE (see docs/script.md)\n"
-    "  --scene FILE     the scene to load (default: the demo scene)\n"
-    "  --seed N         seed the random generators, so a run repeats exactly\n"
-    "  --builtins DIR   the built-in resources folder\n";
+const std::string usage = std::string(
+    "usage: provim [--headless --script FILE] [--scene FILE] [flags]\n"
+    "  --headless           run without a window; needs --script\n"
+    "  --script FILE        play the commands of FILE (see docs/script.md)\n"
+    "  --scene FILE         the scene to load (default: the demo scene)\n") + runtime_flags_usage;
 
 int bad(const std::string& why) {
     std::cerr << "provim: " << why << "\n" << usage;
@@ -34,30 +34,17 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            (void)flag;
-            return std::string(argv[++i]);
-        };
+        std::string a = argv[i], error;
         if (a == "--help" || a == "-h") {
             std::cout << usage;
             return 0;
         } else if (a == "--headless") {
             headless = true;
-        } else if (a == "--script" || a == "--scene" || a == "--seed" || a == "--builtins") {
-            auto v = value(a.c_str());
-            if (!v) return bad(a + " needs a value");
-            if (a == "--script") script = *v;
-            else if (a == "--scene") scene = *v;
-            else if (a == "--builtins") options.builtins_dir = *v;
-            else {
-                char* end = nullptr;
-                errno = 0;
-                unsigned long long s = std::strtoull(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0' || errno == ERANGE || (*v)[0] == '-') return bad("--seed needs a whole number");
-                options.seed = static_cast<std::uint64_t>(s);
-            }
+        } else if (a == "--script" || a == "--scene") {
+            if (i + 1 >= argc) return bad(a + " needs a value");
+            (a == "--script" ? script : scene) = argv[++i];
+        } else if (parse_runtime_flag(argc, argv, i, options, error)) {
+            if (!error.empty()) return bad(error);
         } else {
             return bad("unknown argument " + a);
         }
@@ -76,5 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::ScriptRunner runner(runtime, std::cout);
+    engine::View view(runtime);
+    engine::add_view_commands(runner, view);
     return runner.run_file(script, std::cerr);
 }

@@ -98,10 +98,10 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
               "\"type\":\"AdInterstitial\",\"fields\":{\"placement\":\"video\"}}\n"
               "{\"path\":\"/AdInterstitial/Title\",\"name\":\"Title\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë prove\",\"font_size\":72.0,\"colour\":\"#F9FAFB\","
-              "\"align\":\"center\",\"wrap\":false}}\n"
+              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":false}}\n"
               "{\"path\":\"/AdInterstitial/Close/Label\",\"name\":\"Label\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Mbyll\",\"font_size\":48.0,\"colour\":\"#111827\","
-              "\"align\":\"center\",\"wrap\":false}}\n");
+              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":false}}\n");
 
     // Drawn last, over the whole root, and still over it after the screen turns.
     platform::Scene& scene = t.runtime.scene();

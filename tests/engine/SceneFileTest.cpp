@@ -28,6 +28,8 @@ const char* kGood = R"({"objects": [{"name": "A", "components": [{"type": "Count
 TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
     const std::vector<BadCase> cases = {
         {"syntax", R"({"objects": [)", "$", {"syntax error"}},
+        {"number too large to hold", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 5e55555}]}]})", "$",
+         {"syntax error", "number overflow"}},
         {"top level not a record", R"([1, 2])", "$", {"expected record", "found list"}},
         {"unknown top-level key", R"({"objects": [], "extra": 1})", "$.extra", {"unknown key", "extra"}},
         {"object without name", R"({"objects": [{"active": true}]})", "$.objects[0]", {"missing", "name"}},

@@ -44,12 +44,14 @@ std::string read_file(const fs::path& p) {
     return ss.str();
 }
 
-static engine::RuntimeOptions options_for(const fs::path& builtins, const fs::path& data) {
+static engine::RuntimeOptions options_for(const fs::path& builtins, const fs::path& data,
+                                          const std::function<void(engine::RuntimeOptions&)>& adjust) {
     engine::RuntimeOptions o;
     o.seed = 7;
     o.builtins_dir = builtins.string();
     o.data_dir = data.string();
     o.headless = true;
+    if (adjust) adjust(o);
     return o;
 }
 
@@ -59,8 +61,10 @@ TempFolders::~TempFolders() {
     fs::remove_all(data, ec);
 }
 
-TestRuntime::TestRuntime()
-    : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data)) {
+TestRuntime::TestRuntime() : TestRuntime(nullptr) {}
+
+TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust)
+    : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data, adjust)) {
     register_test_components(runtime.registry());
     runtime.log().keep_lines(true);
     moments().clear();

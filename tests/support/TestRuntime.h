@@ -2,6 +2,7 @@
 // A real runtime for tests: engine services, test components, log kept in memory, built-in
 // resources in a temporary folder that the test can fill.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct TestRuntime : TempFolders {
     engine::Runtime runtime;
 
     TestRuntime();
+    // With options changed by `adjust` (the data folder stays this test's own unless changed).
+    explicit TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust);
     ~TestRuntime();
 
     // Loads the scene text; fails the test on a load error.

@@ -1,0 +1,64 @@
+#include "main/RuntimeFlags.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+const char* runtime_flags_usage =
+    "  --seed N             seed the random generators, so a run repeats exactly\n"
+    "  --builtins DIR       the built-in resources folder\n"
+    "  --data-dir DIR       the persistent data folder (default $XDG_DATA_HOME/provim)\n"
+    "  --package-dir DIR    the package data folder with the shipped packs\n"
+    "  --settings-url URL   the remote settings document (default: the bundled one)\n"
+    "  --allow-file-urls    let downloads read file URLs (offline content)\n"
+    "  --max-download-mb N  largest download accepted (default 512)\n"
+    "  --image-cache-mb N   memory for decoded pages (default 64)\n"
+    "  --locale NAME        the locale for sorting names (default: the environment's)\n";
+
+namespace {
+
+bool whole_number(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || s[0] < '0' || s[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return *end == '\0' && errno != ERANGE && out <= max;
+}
+
+}  // namespace
+
+bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o, std::string& error) {
+    std::string a = argv[i];
+    if (a == "--allow-file-urls") {
+        o.allow_file_urls = true;
+        return true;
+    }
+    static const char* valued[] = {"--seed", "--builtins", "--data-dir", "--package-dir", "--settings-url",
+                                   "--max-download-mb", "--image-cache-mb", "--locale"};
+    bool known = false;
+    for (const char* v : valued) known = known || a == v;
+    if (!known) return false;
+    if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return true;
+    }
+    std::string v = argv[++i];
+    unsigned long long n = 0;
+    if (a == "--seed") {
+        if (!whole_number(v, ~0ull, n)) error = "--seed needs a whole number";
+        else o.seed = n;
+    } else if (a == "--max-download-mb" || a == "--image-cache-mb") {
+        if (!whole_number(v, 1 << 20, n) || n == 0) error = a + " needs a whole number of megabytes above 0";
+        else (a == "--max-download-mb" ? o.max_download_mb : o.image_cache_mb) = static_cast<int>(n);
+    } else if (a == "--builtins") {
+        o.builtins_dir = v;
+    } else if (a == "--data-dir") {
+        o.data_dir = v;
+    } else if (a == "--package-dir") {
+        o.package_dir = v;
+    } else if (a == "--settings-url") {
+        o.settings_url = v;
+    } else if (a == "--locale") {
+        o.locale = v;
+    }
+    return true;
+}
