@@ -70,6 +70,7 @@ TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
     t.runtime.registry().add<Turner>("Turner");
     t.load(kScene);
     Outcome r = play(t,
+                     "orientation\n"
                      "touch began 1 100 200\n"
                      "touch began 2 300.5 400\n"
                      "touches\n"  // queued, not yet seen
@@ -89,6 +90,7 @@ TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
                      "settings ad\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
+              "portrait portrait=1 portrait_upside_down=0 landscape_left=0 landscape_right=0\n"
               "1 100 200 began\n"
               "2 300.5 400 began\n"
               "auto_rotation portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n"
