@@ -5,12 +5,18 @@ namespace engine {
 void LogHub::write(platform::LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     if (keep_) kept_.push_back(format(level, text));
-    for (auto& s : sinks_) s(level, text);
+    for (auto& [id, s] : sinks_) s(level, text);
 }
 
-void LogHub::add_sink(Sink sink) {
+std::size_t LogHub::add_sink(Sink sink) {
     std::lock_guard lock(mutex_);
-    sinks_.push_back(std::move(sink));
+    sinks_.emplace_back(next_sink_, std::move(sink));
+    return next_sink_++;
+}
+
+void LogHub::remove_sink(std::size_t id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
 std::string LogHub::format(platform::LogLevel level, std::string_view text) {

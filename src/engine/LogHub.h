@@ -16,7 +16,9 @@ public:
     using Sink = std::function<void(platform::LogLevel, std::string_view)>;
 
     void write(platform::LogLevel level, std::string_view text) override;
-    void add_sink(Sink sink);
+    // Returns an id for remove_sink.
+    std::size_t add_sink(Sink sink);
+    void remove_sink(std::size_t id);
 
     // "I: text" / "W: text", one line each.
     static std::string format(platform::LogLevel level, std::string_view text);
@@ -28,7 +30,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<Sink> sinks_;
+    std::vector<std::pair<std::size_t, Sink>> sinks_;
+    std::size_t next_sink_ = 0;
     bool keep_ = false;
     std::vector<std::string> kept_;
 };

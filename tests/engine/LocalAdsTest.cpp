@@ -46,19 +46,6 @@ const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome play(TestRuntime& t, const std::string& script) {
-    std::ostringstream out, err;
-    engine::ScriptRunner runner(t.runtime, out);
-    std::istringstream in(script);
-    int code = runner.run(in, err);
-    return {code, out.str(), err.str()};
-}
-
 }  // namespace
 
 TEST(LocalAds, OnlyTheVideoPlacementIsReadyAndOnlyAfterInitialise) {
@@ -89,7 +76,7 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     t.load(kScene);
     t.runtime.services().ads->initialise("5123456", true);
 
-    Outcome r = play(t,
+    Outcome r = t.play(
                      "press /Menu/Ask\n"
                      "press /Menu/Ask\n"  // one at a time
                      "active /AdInterstitial\n"
@@ -124,17 +111,17 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(t.log_lines().back(), "W: Ads: an interstitial is already showing");
 
-    r = play(t, "press /AdInterstitial/Card/Close\nframes 1\nactive /Menu\n");
+    r = t.play("press /AdInterstitial/Card/Close\nframes 1\nactive /Menu\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(scene.find<engine::AdInterstitial>(), nullptr);
     EXPECT_EQ(root.child_count(), 1);
     EXPECT_EQ(t.log_lines().back(), "I: Ads: test interstitial closed (placement video)");
-    r = play(t, "active /AdInterstitial\n");
+    r = t.play("active /AdInterstitial\n");
     EXPECT_EQ(r.err, "script:1: no object at /AdInterstitial\n");
 
     // The next chance shows a fresh one.
-    r = play(t, "press /Menu/Ask\nactive /AdInterstitial/Card/Close\n");
+    r = t.play("press /Menu/Ask\nactive /AdInterstitial/Card/Close\n");
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(t.runtime.local_ads().shown_count(), 2);
 }

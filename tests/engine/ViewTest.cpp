@@ -29,21 +29,6 @@ const char* kScene = R"({"objects": [
                  "components": [{"type": "ImageView", "colour": "#FFFFFF"}]}]}
 ]})";
 
-struct Played {
-    int code;
-    std::string out, err;
-};
-
-Played play(TestRuntime& t, const std::string& script) {
-    std::ostringstream out, err;
-    engine::ScriptRunner runner(t.runtime, out);
-    engine::View view(t.runtime);
-    engine::add_view_commands(runner, view);
-    std::istringstream in(script);
-    int code = runner.run(in, err);
-    return {code, out.str(), err.str()};
-}
-
 int count(TestRuntime& t) { return t.at("/Button").get<Counter>()->count; }
 
 }  // namespace
@@ -51,7 +36,7 @@ int count(TestRuntime& t) { return t.at("/Button").get<Counter>()->count; }
 TEST(View, TapPressesTheControlUnderThePointOnly) {
     TestRuntime t;
     t.load(kScene);
-    Played r = play(t, "tap 540 960\ntap 700 1050\ntap 900 960\ntap 540 1200\n");
+    Outcome r = t.play("tap 540 960\ntap 700 1050\ntap 900 960\ntap 540 1200\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(count(t), 2);  // the centre and a point inside; not beside or below
     auto lines = t.log_lines();
@@ -62,7 +47,7 @@ TEST(View, TouchesPressWhenStillAndScrollWhenDragged) {
     TestRuntime t;
     t.load(kScene);
     // Screen pixels of touches have their origin at the bottom-left: y 960 is the middle.
-    Played r = play(t,
+    Outcome r = t.play(
                     "touch began 1 540 960\nframes 1\ntouch ended 1 545 958\nframes 1\n"
                     "touch began 2 540 960\nframes 1\ntouch moved 2 540 700\nframes 1\ntouch ended 2 540 700\nframes 1\n"
                     "touch began 3 540 1700\nframes 1\ntouch moved 3 540 1900\nframes 1\ntouch ended 3 540 1900\nframes 1\n");
@@ -77,7 +62,7 @@ TEST(View, ScreenshotsTakeTheScreensShapeAndNeedAPngName) {
     t.load(kScene);
     auto dir = make_temp_dir("view");
     std::string portrait = (dir / "p.png").string(), landscape = (dir / "l.png").string();
-    Played r = play(t, "screenshot " + portrait + "\norientation landscape_left\nframes 1\nscreenshot " + landscape + "\n");
+    Outcome r = t.play("screenshot " + portrait + "\norientation landscape_left\nframes 1\nscreenshot " + landscape + "\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(read_file(portrait).substr(16, 8), std::string("\0\0\x04\x38\0\0\x07\x80", 8));   // 1080 x 1920
     EXPECT_EQ(read_file(landscape).substr(16, 8), std::string("\0\0\x07\x80\0\0\x04\x38", 8));  // 1920 x 1080
@@ -85,7 +70,7 @@ TEST(View, ScreenshotsTakeTheScreensShapeAndNeedAPngName) {
     EXPECT_EQ(root.x, 1920.0f);
     EXPECT_EQ(root.y, 1080.0f);
 
-    Played bad = play(t, "screenshot " + (dir / "shot.jpg").string() + "\n");
+    Outcome bad = t.play("screenshot " + (dir / "shot.jpg").string() + "\n");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("script:1: screenshot needs a .png file name"), std::string::npos) << bad.err;
     std::filesystem::remove_all(dir);
