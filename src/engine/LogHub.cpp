@@ -2,6 +2,17 @@
 
 namespace engine {
 
+template <typename Deliver>
+void LogHub::release_held(Deliver deliver) {
+    for (const auto& h : held_) deliver(h.level, h.text);
+    if (dropped_ > 0)
+        deliver(platform::LogLevel::Warning, std::to_string(dropped_) + " more start-up log lines were dropped");
+    held_.clear();
+    held_.shrink_to_fit();
+    dropped_ = 0;
+    holding_ = false;
+}
+
 void LogHub::write(platform::LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     if (holding_) {
@@ -10,29 +21,26 @@ void LogHub::write(platform::LogLevel level, std::string_view text) {
         return;
     }
     if (keep_) kept_.push_back(format(level, text));
-    for (auto& s : sinks_) s(level, text);
+    for (auto& [id, s] : sinks_) s(level, text);
 }
 
-void LogHub::add_sink(Sink sink) {
+std::size_t LogHub::add_sink(Sink sink) {
     std::lock_guard lock(mutex_);
-    for (const auto& h : held_) sink(h.level, h.text);
-    if (dropped_ > 0)
-        sink(platform::LogLevel::Warning, std::to_string(dropped_) + " more start-up log lines were dropped");
-    sinks_.push_back(std::move(sink));
-    holding_ = false;
+    if (holding_) release_held([&](platform::LogLevel level, std::string_view text) { sink(level, text); });
+    sinks_.emplace_back(next_sink_, std::move(sink));
+    return next_sink_++;
+}
+
+void LogHub::remove_sink(std::size_t id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
 void LogHub::keep_lines(bool on) {
     std::lock_guard lock(mutex_);
-    if (on && !memory_has_held_) {
-        memory_has_held_ = true;
-        for (const auto& h : held_) kept_.push_back(format(h.level, h.text));
-        if (dropped_ > 0)
-            kept_.push_back(format(platform::LogLevel::Warning,
-                                   std::to_string(dropped_) + " more start-up log lines were dropped"));
-    }
     keep_ = on;
-    if (on) holding_ = false;
+    if (on && holding_)
+        release_held([&](platform::LogLevel level, std::string_view text) { kept_.push_back(format(level, text)); });
 }
 
 std::string LogHub::format(platform::LogLevel level, std::string_view text) {
