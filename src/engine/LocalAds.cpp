@@ -14,22 +14,51 @@ using platform::Vec2;
 
 namespace {
 
-platform::LayoutRect& stretch(platform::SceneObject& o, Vec2 min, Vec2 max) {
+// The app's look: calm background, a white card, primary for the one control (docs/look.md).
+constexpr unsigned kBackground = 0xF5F7FA, kCard = 0xFFFFFF, kBorder = 0xE2E8F0, kPrimary = 0x1E5BC6,
+                   kPrimaryLight = 0xE8EFFB, kText = 0x1F2937, kSecondary = 0x6B7280, kOnPrimary = 0xFFFFFF;
+
+// Anchored to the parent's edges with margins (left, right, bottom, top).
+platform::LayoutRect& stretch(platform::SceneObject& o, float left = 0, float right = 0, float bottom = 0,
+                              float top = 0) {
     auto& r = o.add<platform::LayoutRect>();
-    r.anchor_min = min;
-    r.anchor_max = max;
+    r.anchor_min = {0, 0};
+    r.anchor_max = {1, 1};
     r.pivot = {0.5f, 0.5f};
-    r.size_delta = {0, 0};
+    r.position = {(left - right) / 2, (bottom - top) / 2, 0};
+    r.size_delta = {-(left + right), -(bottom + top)};
     return r;
 }
 
-platform::TextLabel& label(platform::SceneObject& o, std::string text, float size, platform::Colour colour) {
+// A strip across the parent's width, `height` high, its top `from_top` below the parent's top
+// (or, with `from_bottom`, its bottom that far above the parent's bottom).
+platform::LayoutRect& strip(platform::SceneObject& o, float inset, float height, float offset, bool from_bottom) {
+    auto& r = o.add<platform::LayoutRect>();
+    float edge = from_bottom ? 0.0f : 1.0f;
+    r.anchor_min = {0, edge};
+    r.anchor_max = {1, edge};
+    r.pivot = {0.5f, edge};
+    r.position = {0, from_bottom ? offset : -offset, 0};
+    r.size_delta = {-2 * inset, height};
+    return r;
+}
+
+platform::ImageView& fill(platform::SceneObject& o, unsigned colour, float radius = 0) {
+    auto& v = o.add<platform::ImageView>();
+    v.colour = platform::rgb(colour);
+    v.corner_radius = radius;
+    return v;
+}
+
+platform::TextLabel& label(platform::SceneObject& o, std::string text, float size, unsigned colour, bool bold,
+                           bool wrap = false) {
     auto& t = o.add<platform::TextLabel>();
     t.text = std::move(text);
     t.font_size = size;
-    t.colour = colour;
+    t.colour = platform::rgb(colour);
     t.align = platform::TextAlign::Center;
-    t.wrap = false;
+    t.bold = bold;
+    t.wrap = wrap;
     return t;
 }
 
@@ -68,27 +97,46 @@ void LocalAds::show(const platform::AdContent& c) {
         return;
     }
 
-    // Last child of the root, so it is drawn over everything, stretched over the root so it
-    // follows a change of orientation.
+    // Last child of the root, so it is drawn over everything and takes every press; stretched
+    // over the root so it follows a change of orientation. The card has a fixed size that fits
+    // both shapes of the screen.
     platform::SceneObject& overlay = scene->create("AdInterstitial");
-    stretch(overlay, {0, 0}, {1, 1});
-    overlay.add<platform::ImageView>().colour = platform::rgb(0x111827, 0.92f);
+    stretch(overlay);
+    fill(overlay, kBackground);
     overlay.add<AdInterstitial>().placement = c.placement;
 
-    platform::SceneObject& title = scene->create("Title", &overlay);
-    stretch(title, {0.1f, 0.45f}, {0.9f, 0.55f});
-    label(title, "Reklamë prove", 72, platform::rgb(0xF9FAFB));
+    constexpr float kPad = 40, kCardW = 880, kCardH = 920;
+    // A hairline border: a slightly larger rounded rectangle behind the card.
+    platform::SceneObject& border = scene->create("Border", &overlay);
+    border.add<platform::LayoutRect>().size_delta = {kCardW + 4, kCardH + 4};
+    fill(border, kBorder, 34);
+    platform::SceneObject& card = scene->create("Card", &overlay);
+    card.add<platform::LayoutRect>().size_delta = {kCardW, kCardH};
+    fill(card, kCard, 32);
 
-    platform::SceneObject& close = scene->create("Close", &overlay);
-    auto& r = close.add<platform::LayoutRect>();
-    r.anchor_min = r.anchor_max = r.pivot = {1, 1};
-    r.position = {-48, -48, 0};
-    r.size_delta = {260, 120};
-    close.add<platform::ImageView>().colour = platform::rgb(0xF9FAFB);
+    platform::SceneObject& title = scene->create("Title", &card);
+    strip(title, kPad, 64, kPad, false);
+    label(title, "Reklamë prove", 46, kText, true);
+
+    platform::SceneObject& note = scene->create("Note", &card);
+    strip(note, kPad, 96, kPad + 64 + 12, false);
+    label(note, "Kjo reklamë shfaqet vetëm gjatë provave.", 34, kSecondary, false, true);
+
+    constexpr float kButtonH = 132, kMediaTop = kPad + 64 + 12 + 96 + 20;
+    platform::SceneObject& media = scene->create("Media", &card);
+    stretch(media, kPad, kPad, kPad + kButtonH + 28, kMediaTop);
+    fill(media, kPrimaryLight, 28);
+    platform::SceneObject& video = scene->create("Label", &media);
+    stretch(video);
+    label(video, "Video", 56, kPrimary, true);
+
+    platform::SceneObject& close = scene->create("Close", &card);
+    strip(close, kPad, kButtonH, kPad, true);
+    fill(close, kPrimary, 28);
     close.add<platform::Control>().bindings.push_back(platform::Binding{&overlay, "AdInterstitial", "close", {}});
     platform::SceneObject& text = scene->create("Label", &close);
-    stretch(text, {0, 0}, {1, 1});
-    label(text, "Mbyll", 48, platform::rgb(0x111827));
+    stretch(text, 24, 24);
+    label(text, "Mbyll", 44, kOnPrimary, true);
 
     ++shown_;
     log_.info("Ads: showing a test interstitial (placement " + c.placement + ")");

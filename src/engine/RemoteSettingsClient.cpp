@@ -72,6 +72,10 @@ std::optional<json> parse_document(const std::string& text, std::string& error) 
     return doc;
 }
 
+// What the stored record names as its origin: the address without user info or query, which may
+// carry a secret that has no business on disk.
+std::string source_key(const std::string& url) { return WebClient::redacted(url); }
+
 }  // namespace
 
 RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
@@ -85,11 +89,22 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
     auto text = files.read_text(stored_path_);
     if (!text) return;  // first start: nothing fetched yet
     std::string error;
-    if (auto doc = parse_document(*text, error)) {
-        state_->values = std::move(*doc);
-    } else {
+    auto stored = parse_document(*text, error);
+    if (stored && !(stored->contains("values") && (*stored)["values"].is_object() && stored->contains("source") &&
+                    (*stored)["source"].is_string()))
+        stored.reset(), error = "not a stored settings record";
+    if (!stored) {
         log_.warning("The stored remote settings are " + error + " and are ignored: " + stored_path_);
+        return;
     }
+    // Values fetched from another address belong to another configuration: a document once
+    // fetched over the network must not stand in for the bundled one, whose base URL may
+    // point at local files.
+    if ((*stored)["source"].get<std::string>() != source_key(url_)) {
+        log_.info("The stored remote settings came from another address and are not used");
+        return;
+    }
+    state_->values = std::move((*stored)["values"]);
 }
 
 RemoteSettingsClient::~RemoteSettingsClient() = default;
@@ -120,7 +135,9 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
         }
         std::lock_guard lock(state->save_mutex);
         if (outcome->doc) {
-            auto saved = FileSystem::write_atomically(path, r.bytes.data(), r.bytes.size());
+            std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump(2) + "\n";
+            auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
+                                                      record.size());
             if (!saved.ok) outcome->save_error = saved.error;
         }
         tasks.post([&log, state, outcome] {

@@ -17,7 +17,8 @@ namespace engine {
 
 class RemoteSettingsClient final : public platform::RemoteSettings {
 public:
-    // Reads the stored document at once; fetches only when asked.
+    // Reads the stored record at once ({"source": address, "values": document}), when it came
+    // from this client's address; fetches only when asked.
     RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
                          platform::Files& files, platform::Tasks& tasks, platform::Log& log);
     ~RemoteSettingsClient() override;

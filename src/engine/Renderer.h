@@ -76,6 +76,9 @@ public:
     // Press feedback: the control held down now, or null.
     void set_held(const platform::Control* c) { held_ = c; }
 
+    // The window and its SDL renderer (null on a software surface), for the window's event loop.
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdl_renderer() const { return renderer_; }
     // Pixels per interface unit.
     float scale() const { return scale_; }
     // Textures alive, for tests and benchmarks.

@@ -52,12 +52,13 @@ Runtime::Runtime(const RuntimeOptions& options)
              options.builtins_dir, scheduler_, log_),
       download_cache_(files_.data_folder(), log_),
       web_(web_options(options), scheduler_, log_),
-      // The settings address is the app's own configuration, so it may be a file URL.
-      remote_(settings_url(options), web_.requester(true), files_.data_folder() + "/RemoteSettings.json", files_,
-              scheduler_, log_),
+      // The settings address is the app's own configuration, so it may be a file URL. A settings
+      // document is a few keys: anything past a megabyte is not one.
+      remote_(settings_url(options), web_.requester(true, std::size_t{1} << 20),
+              files_.data_folder() + "/RemoteSettings.json", files_, scheduler_, log_),
       packs_(scheduler_, log_),
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
-      settings_(settings_folder(files_.data_folder(), log_), log_),
+      settings_(files_.data_folder(), log_),
       screen_(log_),
       input_(log_),
       collation_(options.locale, log_),
@@ -118,6 +119,7 @@ void Runtime::frame() {
     clock_.advance(options_.headless ? 1.0f / 60 : clock_.delta_time());
     input_.begin_frame();
     scene_->run_due_started();
+    if (input_hook_) input_hook_();
     scheduler_.drain(options_.headless);
     scene_->run_due_started();
     scheduler_.resume_ready();

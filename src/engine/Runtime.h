@@ -2,6 +2,7 @@
 // One running app: the platform services, the registry, the scene and the frame loop.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,10 @@ public:
     TouchInput& touch_input() { return input_; }
     LocalAds& local_ads() { return ads_; }
 
+    // Run at the start of every frame, once this frame's touches are known: where touches
+    // become presses and scrolling. One hook; null removes it.
+    void set_input_hook(std::function<void()> hook) { input_hook_ = std::move(hook); }
+
     // Loads a scene and makes it live; on failure the current scene stays.
     bool load_scene_file(const std::string& file, SceneLoadError& error);
     bool load_scene_text(std::string_view text, SceneLoadError& error);
@@ -100,6 +105,7 @@ private:
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;
+    std::function<void()> input_hook_;
 };
 
 // The engine's own component types.

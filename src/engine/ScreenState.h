@@ -68,7 +68,10 @@ private:
     platform::Log& log_;
     platform::Orientation requested_ = platform::Orientation::Portrait;
     platform::Rotation shape_ = platform::Rotation::Portrait;
-    std::array<bool, 4> allowed_{true, false, true, true};
+    // Start settings: upright and locked there, as `Portrait()` of the orientation control leaves
+    // them. Landscape must not count as allowed while the screen is upright: the app takes that
+    // permission as its sign of being in landscape.
+    std::array<bool, 4> allowed_{true, false, false, false};
     int frame_rate_ = 0;
     bool quit_ = false;
     int portrait_width_ = 1080, portrait_height_ = 1920;

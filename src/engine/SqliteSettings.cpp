@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -34,33 +33,17 @@ std::string utc_stamp() {
 
 }  // namespace
 
-fs::path settings_folder(const std::string& configured, platform::Log& log) {
-    fs::path folder;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (!configured.empty()) {
-        folder = configured;
-    } else if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        folder = fs::path(xdg) / "provim";
-    } else if (home && *home) {
-        folder = fs::path(home) / ".local" / "share" / "provim";
-    } else {
-        log.warning("Data folder: neither XDG_DATA_HOME nor HOME is set");
-        return {};
-    }
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) {
-        log.warning("Data folder: cannot create " + folder.string() + (ec ? ": " + ec.message() : ""));
-        return {};
-    }
-    return folder;
-}
-
 SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log) : log_(log) {
     std::string reason;
     Opened r = Opened::Failed;
-    if (!folder.empty()) {
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+    if (folder.empty()) {
+        log_.warning("Settings store: no data folder; settings last for this run only");
+    } else if (std::error_code again; !fs::is_directory(folder, again)) {
+        log_.warning("Settings store: cannot create the data folder " + folder.string() +
+                     (ec ? ": " + ec.message() : "") + "; settings last for this run only");
+    } else {
         path_ = folder / file_name;
         r = open(path_.string(), reason);
         if (r == Opened::Corrupt) {
@@ -73,8 +56,6 @@ SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log) : log
             log_.warning("Settings store: cannot use " + path_.string() + " (" + reason +
                          "); settings last for this run only");
         }
-    } else {
-        log_.warning("Settings store: no data folder; settings last for this run only");
     }
     if (r != Opened::Ok) {
         path_.clear();

@@ -13,16 +13,12 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The persistent data folder: `configured` when given, else $XDG_DATA_HOME/provim (an absolute
-// XDG_DATA_HOME only), else ~/.local/share/provim. Created when missing. Empty when there is
-// none to be had; the reason is logged.
-std::filesystem::path settings_folder(const std::string& configured, platform::Log& log);
-
 class SqliteSettings final : public platform::SettingsStore {
 public:
     static constexpr const char* file_name = "settings.db";
 
-    // Opens (or creates) `folder`/settings.db. A corrupt file is moved aside and replaced by an
+    // Opens (or creates) `folder`/settings.db; `folder` is the persistent data folder, made here
+    // when it is missing. A corrupt file is moved aside and replaced by an
     // empty store. When no file can be used at all (empty folder, unwritable disk) the store
     // lives in memory for this run, with a warning.
     SqliteSettings(const std::filesystem::path& folder, platform::Log& log);

@@ -8,8 +8,19 @@
 
 namespace engine {
 
-void View::adopt(std::unique_ptr<Renderer> renderer) {
+View::View(Runtime& runtime) : runtime_(runtime) {
+    runtime_.set_input_hook([this] {
+        // Nothing is drawn until a touch needs hit testing.
+        if (input_ || runtime_.touch_input().touch_count() > 0)
+            input().frame(runtime_.scene(), runtime_.touch_input());
+    });
+}
+
+View::~View() { runtime_.set_input_hook(nullptr); }
+
+void View::adopt_window(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
+    windowed_ = renderer_ != nullptr;
     if (renderer_ && pixels_.get) renderer_->set_pixel_source(pixels_);
     input_.reset();
 }
@@ -30,7 +41,7 @@ Renderer& View::renderer() {
         renderer_ = Renderer::headless(w, h, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, runtime_.log(), error);
         if (!renderer_) throw ScriptError{"cannot draw: " + error};
         if (pixels_.get) renderer_->set_pixel_source(pixels_);
-    } else {
+    } else if (!windowed_) {
         renderer_->resize(w, h);
     }
     return *renderer_;

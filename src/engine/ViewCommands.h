@@ -15,9 +15,15 @@ class ScriptRunner;
 // The drawn view of a runtime: its renderer (made when first needed) and input routing.
 class View {
 public:
-    explicit View(Runtime& runtime) : runtime_(runtime) {}
-    // Adopts a renderer (a window's); otherwise one is made on a software surface.
-    void adopt(std::unique_ptr<Renderer> renderer);
+    // Routes the runtime's touches to presses and scrolling from the next frame on.
+    explicit View(Runtime& runtime);
+    ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Adopts a window's renderer, whose size the window decides; otherwise one is made on a
+    // software surface the size of the screen.
+    void adopt_window(std::unique_ptr<Renderer> renderer);
     // Where decoded pixels come from; set before the first draw.
     void set_pixel_source(PixelSource source);
     Renderer& renderer();
@@ -28,6 +34,7 @@ public:
 private:
     Runtime& runtime_;
     PixelSource pixels_;
+    bool windowed_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<InputRouter> input_;
 };

@@ -19,29 +19,70 @@ namespace {
 bool ascii_alpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
+// The body as it arrives. With a Content-Length it goes straight into one buffer of that size.
+// Without one it goes into blocks that are joined at the end, each released as soon as it is
+// copied: a growing single buffer would hold its old and new copies at once, twice the body.
 struct Body {
+    static constexpr std::size_t block_size = std::size_t{1} << 20;
+
     CURL* curl = nullptr;
     std::vector<unsigned char> bytes;
+    std::vector<std::vector<unsigned char>> blocks;
+    std::size_t received = 0;
     std::size_t cap = 0;
     bool sized = false;
+    bool checked_size = false;
     bool over_cap = false;
+
+    // Bytes, not chars: a copy between the same element types is one memmove, not a loop.
+    void append(const unsigned char* data, std::size_t n) {
+        received += n;
+        if (sized) {
+            bytes.insert(bytes.end(), data, data + n);
+            return;
+        }
+        while (n > 0) {
+            if (blocks.empty() || blocks.back().size() == block_size) {
+                blocks.emplace_back();
+                blocks.back().reserve(block_size);
+            }
+            auto& block = blocks.back();
+            std::size_t part = std::min(n, block_size - block.size());
+            block.insert(block.end(), data, data + part);
+            data += part;
+            n -= part;
+        }
+    }
+
+    std::vector<unsigned char> take() {
+        if (blocks.empty()) return std::move(bytes);
+        std::vector<unsigned char> out;
+        out.reserve(bytes.size() + received);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        for (auto& block : blocks) {
+            out.insert(out.end(), block.begin(), block.end());
+            std::vector<unsigned char>().swap(block);
+        }
+        blocks.clear();
+        return out;
+    }
 };
 
 std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
     auto& body = *static_cast<Body*>(user);
-    if (!body.sized) {
-        // Room for the whole body at once when the server says its size, so a large pack is
-        // not copied again and again while it grows.
-        body.sized = true;
+    if (!body.checked_size) {
+        body.checked_size = true;
         curl_off_t length = -1;
-        if (curl_easy_getinfo(body.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
+        if (curl_easy_getinfo(body.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
+            body.sized = true;
             body.bytes.reserve(std::min(static_cast<std::size_t>(length), body.cap));
+        }
     }
-    if (n > body.cap - body.bytes.size()) {
+    if (n > body.cap - body.received) {
         body.over_cap = true;
         return 0;  // ends the transfer with a write error
     }
-    body.bytes.insert(body.bytes.end(), data, data + n);
+    body.append(reinterpret_cast<const unsigned char*>(data), n);
     return n;
 }
 
@@ -132,6 +173,8 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.low_speed_seconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    // Large reads: a pack arrives in a few hundred pieces instead of thousands.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -165,7 +208,7 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
         // A body cut short is never handed on as if it were the file.
         return r;
     }
-    r.bytes = std::move(body.bytes);
+    r.bytes = body.take();
     if (r.status >= 400) {
         r.error_status = true;
         r.error = "HTTP status " + std::to_string(r.status);
@@ -189,9 +232,10 @@ platform::Async<WebResponse> WebClient::get(const std::string& url) {
     return op;
 }
 
-WebClient::Requester WebClient::requester(bool allow_file_urls) const {
+WebClient::Requester WebClient::requester(bool allow_file_urls, std::size_t max_bytes) const {
     WebOptions options = options_;
     options.allow_file_urls = allow_file_urls;
+    if (max_bytes > 0) options.max_bytes = std::min(options.max_bytes, max_bytes);
     return [options, stop = stop_](const std::string& url) { return perform(options, *stop, url); };
 }
 

@@ -37,8 +37,9 @@ public:
     using Requester = std::function<platform::WebResponse(const std::string& url)>;
     // A blocking GET for other engine services' worker jobs. It holds copies of the options,
     // so it stays valid after the client is gone; `allow_file_urls` replaces the client's flag
-    // for addresses that come from the app's own configuration.
-    Requester requester(bool allow_file_urls) const;
+    // for addresses that come from the app's own configuration, and a `max_bytes` above 0
+    // lowers the size cap for small documents.
+    Requester requester(bool allow_file_urls, std::size_t max_bytes = 0) const;
 
     const WebOptions& options() const { return options_; }
 

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iostream>
+
+#include "main/Components.h"
 
 const char* runtime_flags_usage =
     "  --seed N             seed the random generators, so a run repeats exactly\n"
@@ -61,4 +64,13 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
         o.locale = v;
     }
     return true;
+}
+
+bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program) {
+    register_all_components(runtime.registry());
+    runtime.log().add_sink(engine::LogHub::stream_sink(std::cout));
+    engine::SceneLoadError error;
+    if (runtime.load_scene_file(scene, error)) return true;
+    std::cerr << program << ": " << scene << ": " << error.message() << "\n";
+    return false;
 }

@@ -10,3 +10,7 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
 
 // Usage lines of the runtime flags.
 extern const char* runtime_flags_usage;
+
+// Gives the runtime the app's components and a log on standard output, then loads the scene;
+// on failure prints "PROGRAM: FILE: reason" to standard error and returns false.
+bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program);

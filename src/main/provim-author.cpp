@@ -8,7 +8,6 @@
 #include "engine/Runtime.h"
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
-#include "main/Components.h"
 #include "main/RuntimeFlags.h"
 #include "platform/Binding.h"
 
@@ -60,13 +59,7 @@ int main(int argc, char** argv) {
     if (save.empty()) return bad("--save FILE is required");
 
     engine::Runtime runtime(options);
-    register_all_components(runtime.registry());
-    runtime.log().add_sink(engine::LogHub::stream_sink(std::cout));
-    engine::SceneLoadError error;
-    if (!runtime.load_scene_file(scene, error)) {
-        std::cerr << "provim-author: " << scene << ": " << error.message() << "\n";
-        return 1;
-    }
+    if (!open_scene(runtime, scene, "provim-author")) return 1;
     // Each operation runs as a script line would, then its frames and tasks run out.
     engine::ScriptRunner runner(runtime, std::cout);
     runtime.settle();

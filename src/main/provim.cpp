@@ -1,4 +1,4 @@
-// provim: the study app. Headless, it plays a script on a scene.
+// provim: the study app. In a window by default; headless, it plays a script on a scene.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +10,16 @@
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
-#include "main/Components.h"
+#include "engine/Window.h"
 #include "main/RuntimeFlags.h"
 
 namespace {
 
 const std::string usage = std::string(
-    "usage: provim [--headless --script FILE] [--scene FILE] [flags]\n"
+    "usage: provim [--headless] [--script FILE] [--scene FILE] [flags]\n"
     "  --headless           run without a window; needs --script\n"
-    "  --script FILE        play the commands of FILE (see docs/script.md)\n"
+    "  --script FILE        play the commands of FILE (see docs/script.md); in a window,\n"
+    "                       before the student takes over\n"
     "  --scene FILE         the scene to load (default: the demo scene)\n") + runtime_flags_usage;
 
 int bad(const std::string& why) {
@@ -49,21 +50,25 @@ int main(int argc, char** argv) {
             return bad("unknown argument " + a);
         }
     }
-    if (!headless) return bad("this build runs headless only: use --headless --script FILE");
-    if (script.empty()) return bad("--headless needs --script FILE");
-
-    options.headless = true;
-    engine::Runtime runtime(options);
-    register_all_components(runtime.registry());
-    runtime.log().add_sink(engine::LogHub::stream_sink(std::cout));
-
-    engine::SceneLoadError error;
-    if (!runtime.load_scene_file(scene, error)) {
-        std::cerr << "provim: " << scene << ": " << error.message() << "\n";
+    if (headless && script.empty()) return bad("--headless needs --script FILE");
+    if (!headless && !engine::display_available()) {
+        std::cerr << "provim: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless --script FILE\n";
         return 1;
     }
+
+    options.headless = headless;
+    engine::Runtime runtime(options);
+    if (!open_scene(runtime, scene, "provim")) return 1;
     engine::ScriptRunner runner(runtime, std::cout);
     engine::View view(runtime);
     engine::add_view_commands(runner, view);
-    return runner.run_file(script, std::cerr);
+    if (headless) return runner.run_file(script, std::cerr);
+
+    std::string window_error;
+    engine::WindowOptions window;
+    int code = engine::run_window(runtime, view, window, window_error, [&] {
+        return script.empty() ? 0 : runner.run_file(script, std::cerr);
+    });
+    if (!window_error.empty()) std::cerr << "provim: " << window_error << "\n";
+    return code;
 }

@@ -2,15 +2,20 @@
 // interstitial over the scene, and its close control takes it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/AdInterstitial.h"
+#include "engine/Renderer.h"
 #include "engine/ScriptRunner.h"
 #include "platform/Ads.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/LayoutRect.h"
+#include "platform/ui/TextLabel.h"
 #include "support/TestRuntime.h"
 
 using namespace testing_support;
@@ -40,19 +45,6 @@ const char* kScene = R"({"objects": [
       {"target": "/Menu", "type": "AdAsker", "op": "Ask"}]}]}
   ]}
 ]})";
-
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome play(TestRuntime& t, const std::string& script) {
-    std::ostringstream out, err;
-    engine::ScriptRunner runner(t.runtime, out);
-    std::istringstream in(script);
-    int code = runner.run(in, err);
-    return {code, out.str(), err.str()};
-}
 
 }  // namespace
 
@@ -84,24 +76,24 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     t.load(kScene);
     t.runtime.services().ads->initialise("5123456", true);
 
-    Outcome r = play(t,
+    Outcome r = t.play(
                      "press /Menu/Ask\n"
                      "press /Menu/Ask\n"  // one at a time
                      "active /AdInterstitial\n"
                      "dump /AdInterstitial AdInterstitial\n"
-                     "dump /AdInterstitial/Title TextLabel\n"
-                     "dump /AdInterstitial/Close/Label TextLabel\n");
+                     "dump /AdInterstitial/Card/Title TextLabel\n"
+                     "dump /AdInterstitial/Card/Close/Label TextLabel\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
               "1\n"
               "{\"path\":\"/AdInterstitial\",\"name\":\"AdInterstitial\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"AdInterstitial\",\"fields\":{\"placement\":\"video\"}}\n"
-              "{\"path\":\"/AdInterstitial/Title\",\"name\":\"Title\",\"active\":true,\"active_in_tree\":true,"
-              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë prove\",\"font_size\":72.0,\"colour\":\"#F9FAFB\","
-              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":false}}\n"
-              "{\"path\":\"/AdInterstitial/Close/Label\",\"name\":\"Label\",\"active\":true,\"active_in_tree\":true,"
-              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Mbyll\",\"font_size\":48.0,\"colour\":\"#111827\","
-              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":false}}\n");
+              "{\"path\":\"/AdInterstitial/Card/Title\",\"name\":\"Title\",\"active\":true,\"active_in_tree\":true,"
+              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë prove\",\"font_size\":46.0,\"colour\":\"#1F2937\","
+              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":true}}\n"
+              "{\"path\":\"/AdInterstitial/Card/Close/Label\",\"name\":\"Label\",\"active\":true,\"active_in_tree\":true,"
+              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Mbyll\",\"font_size\":44.0,\"colour\":\"#FFFFFF\","
+              "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":true}}\n");
 
     // Drawn last, over the whole root, and still over it after the screen turns.
     platform::Scene& scene = t.runtime.scene();
@@ -119,17 +111,84 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(t.log_lines().back(), "W: Ads: an interstitial is already showing");
 
-    r = play(t, "press /AdInterstitial/Close\nframes 1\nactive /Menu\n");
+    r = t.play("press /AdInterstitial/Card/Close\nframes 1\nactive /Menu\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(scene.find<engine::AdInterstitial>(), nullptr);
     EXPECT_EQ(root.child_count(), 1);
     EXPECT_EQ(t.log_lines().back(), "I: Ads: test interstitial closed (placement video)");
-    r = play(t, "active /AdInterstitial\n");
+    r = t.play("active /AdInterstitial\n");
     EXPECT_EQ(r.err, "script:1: no object at /AdInterstitial\n");
 
     // The next chance shows a fresh one.
-    r = play(t, "press /Menu/Ask\nactive /AdInterstitial/Close\n");
+    r = t.play("press /Menu/Ask\nactive /AdInterstitial/Card/Close\n");
     EXPECT_EQ(r.out, "1\n");
     EXPECT_EQ(t.runtime.local_ads().shown_count(), 2);
+}
+
+TEST(LocalAds, TheInterstitialDrawsInTheAppsLookInBothShapesAndTakesEveryPress) {
+    TestRuntime t;
+    t.runtime.registry().add<AdAsker>("AdAsker");
+    // A red scene under a control that covers the screen: none of it may show or take a press.
+    t.load(R"({"objects": [
+      {"name": "Menu", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+       "components": [{"type": "ImageView", "colour": "#FF0000"}, {"type": "AdAsker"}, {"type": "Control"}]}
+    ]})");
+    t.runtime.services().ads->initialise("5123456", true);
+    t.at("/Menu").get<AdAsker>()->Ask();
+    const platform::Control* close = t.at("/AdInterstitial/Card/Close").get<platform::Control>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(t.at("/AdInterstitial/Card/Title").get<platform::TextLabel>()->text, "Reklamë prove");
+    EXPECT_EQ(t.at("/AdInterstitial/Card/Close/Label").get<platform::TextLabel>()->text, "Mbyll");
+
+    auto rgba = [](unsigned hex) { return (hex << 8) | 0xFFu; };
+    for (auto orientation : {platform::Orientation::Portrait, platform::Orientation::LandscapeLeft}) {
+        t.runtime.services().screen->set_orientation(orientation);
+        const platform::Screen& screen = *t.runtime.services().screen;
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        std::string error;
+        auto r = engine::Renderer::headless(screen.width() / 2, screen.height() / 2,
+                                            {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+        ASSERT_NE(r, nullptr) << error;
+        r->draw(t.runtime.scene());
+        // The screen pixel at a fraction of an object's rectangle.
+        auto at = [&](const std::string& path, float fx, float fy) {
+            platform::LayoutRect::Frame f = platform::LayoutRect::frame_of(t.at(path));
+            return r->to_screen(f.to_world.apply(f.min + f.size * platform::Vec2{fx, fy}));
+        };
+        auto colour = [&](platform::Vec2 p) { return r->pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+
+        // Calm background, a white card with a hairline border, the video area in primary light,
+        // and the close button in primary with its label in white.
+        EXPECT_EQ(colour({4, 4}), rgba(0xF5F7FA));
+        EXPECT_EQ(colour(at("/AdInterstitial/Card", 0.02f, 0.5f)), rgba(0xFFFFFF));
+        EXPECT_EQ(colour(at("/AdInterstitial/Border", 0.5f, 0.9995f)), rgba(0xE2E8F0));
+        EXPECT_EQ(colour(at("/AdInterstitial/Card/Media", 0.1f, 0.5f)), rgba(0xE8EFFB));
+        EXPECT_EQ(colour(at("/AdInterstitial/Card/Close", 0.05f, 0.5f)), rgba(0x1E5BC6));
+        int white_ink = 0;
+        platform::Vec2 a = at("/AdInterstitial/Card/Close/Label", 0, 0), b = at("/AdInterstitial/Card/Close/Label", 1, 1);
+        for (int y = static_cast<int>(b.y); y < static_cast<int>(a.y); ++y)
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) white_ink += r->pixel(x, y) == rgba(0xFFFFFF);
+        EXPECT_GT(white_ink, 50);
+
+        // The card sits inside the screen with room to spare.
+        platform::Vec2 lo = at("/AdInterstitial/Border", 0, 0), hi = at("/AdInterstitial/Border", 1, 1);
+        EXPECT_GT(std::min(lo.x, hi.y), 20.0f);
+        EXPECT_LT(hi.x, r->width() - 20.0f);
+        EXPECT_LT(lo.y, r->height() - 20.0f);
+
+        int red = 0;
+        for (int y = 0; y < r->height(); ++y)
+            for (int x = 0; x < r->width(); ++x) red += r->pixel(x, y) == rgba(0xFF0000);
+        EXPECT_EQ(red, 0);
+
+        // Presses reach the close button and nothing under the overlay.
+        EXPECT_EQ(r->control_at(t.runtime.scene(), at("/AdInterstitial/Card/Close", 0.5f, 0.5f)), close);
+        EXPECT_EQ(r->control_at(t.runtime.scene(), {4, 4}), nullptr);
+        EXPECT_EQ(r->control_at(t.runtime.scene(), at("/AdInterstitial/Card/Media", 0.5f, 0.5f)), nullptr);
+
+        std::string png = (t.builtins / "ad.png").string();
+        if (const char* keep = std::getenv("PROVIM_KEEP_SHOT")) png = std::string(keep) + "-" + std::to_string(r->width()) + ".png";
+        ASSERT_TRUE(r->save_png(png, error)) << error;
+    }
 }

@@ -50,26 +50,14 @@ const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome play(TestRuntime& t, const std::string& script) {
-    std::ostringstream out, err;
-    engine::ScriptRunner runner(t.runtime, out);
-    std::istringstream in(script);
-    int code = runner.run(in, err);
-    return {code, out.str(), err.str()};
-}
-
 }  // namespace
 
 TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
     TestRuntime t;
     t.runtime.registry().add<Turner>("Turner");
     t.load(kScene);
-    Outcome r = play(t,
+    Outcome r = t.play(
+                     "orientation\n"
                      "touch began 1 100 200\n"
                      "touch began 2 300.5 400\n"
                      "touches\n"  // queued, not yet seen
@@ -89,6 +77,7 @@ TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
                      "settings ad\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
+              "portrait portrait=1 portrait_upside_down=0 landscape_left=0 landscape_right=0\n"
               "1 100 200 began\n"
               "2 300.5 400 began\n"
               "auto_rotation portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n"
@@ -104,7 +93,7 @@ TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
     EXPECT_EQ(t.runtime.services().settings->get("ad"), 12);
 
     // Scripts may also set an orientation directly.
-    r = play(t, "orientation portrait\norientation\n");
+    r = t.play("orientation portrait\norientation\n");
     EXPECT_EQ(r.out, "portrait portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n");
     EXPECT_EQ(t.runtime.scene().root_size(), (platform::Vec2{1080, 1920}));
 }
@@ -130,7 +119,7 @@ TEST(PlatformCommands, BadArgumentsNameTheLine) {
         SCOPED_TRACE(c.script);
         TestRuntime t;
         t.load(R"({"objects": []})");
-        Outcome r = play(t, c.script);
+        Outcome r = t.play(c.script);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err, std::string(c.message) + "\n");
         EXPECT_EQ(t.runtime.touch_input().touch_count(), 0);

@@ -46,7 +46,8 @@ TEST(ScreenState, OrientationTurnsTheRootAtOnceAndAutoRotationKeepsTheShape) {
     platform::Screen& s = *t.runtime.services().screen;
     auto panel_size = [&] { return t.at("/Panel").rect()->size(); };
 
-    EXPECT_EQ(screen.describe(), "portrait portrait=1 portrait_upside_down=0 landscape_left=1 landscape_right=1");
+    // Upright, with landscape not allowed, as after the orientation control's Portrait().
+    EXPECT_EQ(screen.describe(), "portrait portrait=1 portrait_upside_down=0 landscape_left=0 landscape_right=0");
     EXPECT_EQ(panel_size(), (Vec2{1080, 1920}));
     EXPECT_EQ(s.width(), 1080);
     EXPECT_EQ(s.height(), 1920);

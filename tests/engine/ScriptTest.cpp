@@ -24,36 +24,12 @@ const char* kScene = R"({"objects": [
   ]}
 ]})";
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome play(TestRuntime& t, const std::string& script) {
-    std::ostringstream out, err;
-    t.runtime.log().add_sink(engine::LogHub::stream_sink(out));
-    engine::ScriptRunner runner(t.runtime, out);
-    std::istringstream in(script);
-    int code = runner.run(in, err);
-    return {code, out.str(), err.str()};
-}
-
-Outcome run_program(const std::string& command) {
-    Outcome r{0, "", ""};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 }  // namespace
 
 TEST(Script, PressRunsBindingsInOrderAndDumpShowsTheState) {
     TestRuntime t;
     t.load(kScene);
-    Outcome r = play(t,
+    Outcome r = t.play(
                  "# a comment line\n"
                  "press \"/Panel/Add Three\"   # trailing comment\n"
                  "press \"/Panel/Add Three\"\n"
@@ -61,7 +37,8 @@ TEST(Script, PressRunsBindingsInOrderAndDumpShowsTheState) {
                  "call /Panel Counter.Enable true\n"
                  "dump /Panel Counter\n"
                  "active /Panel/Hidden\n"
-                 "dump /Panel/Hidden\n");
+                 "dump /Panel/Hidden\n",
+                 true);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
               "{\"path\":\"/Panel\",\"name\":\"Panel\",\"active\":true,\"active_in_tree\":true,\"type\":\"Counter\","
@@ -91,7 +68,7 @@ TEST(Script, ErrorsNameTheLineAndStop) {
     for (const auto& c : cases) {
         TestRuntime t;
         t.load(kScene);
-        Outcome r = play(t, c.script);
+        Outcome r = t.play(c.script, true);
         EXPECT_EQ(r.code, 2) << c.script;
         EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.script;
     }
@@ -101,7 +78,7 @@ TEST(Script, IdleRunsFramesUntilNothingIsPending) {
     TestRuntime t;
     t.load(R"({"objects": [{"name": "P", "components": [{"type": "Probe", "tag": "p"}]}]})");
     // The first command already sees the started moment, and no frame yet.
-    Outcome r = play(t, "dump /P Probe\nidle\nframes 3\ndump /P Probe\n");
+    Outcome r = t.play("dump /P Probe\nidle\nframes 3\ndump /P Probe\n", true);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":3"), std::string::npos) << r.out;

@@ -200,28 +200,32 @@ TEST(SqliteSettings, WithoutAUsableFolderTheStoreLastsForTheRunAndTouchesNothing
 
     engine::Runtime runtime(options_in(blocker));
     runtime.log().keep_lines(true);
-    // The runtime logged before keep_lines; the store itself still works in memory.
     platform::SettingsStore& s = *runtime.services().settings;
     s.set("ad", 3);
     EXPECT_EQ(s.get("ad"), 3);
     EXPECT_EQ(read_file(blocker), "a file where the data folder should be");
+    EXPECT_EQ(count_containing(runtime.log().lines(), "W: Settings store: cannot create the data folder " +
+                                                          blocker.string()),
+              1);
 
     engine::LogHub log;
     log.keep_lines(true);
-    engine::SqliteSettings store(engine::settings_folder(blocker.string(), log), log);
+    engine::SqliteSettings store(fs::path(), log);
     EXPECT_TRUE(store.path().empty());
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(count_containing(log.lines(), "W: Data folder: cannot create " + blocker.string()), 1);
+    store.set("ad", 5);
+    EXPECT_EQ(store.get("ad"), 5);
+    ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(count_containing(log.lines(), "W: Settings store: no data folder"), 1);
 }
 
-TEST(SqliteSettings, TheDataFolderComesFromTheOptionThenXdgThenHome) {
+TEST(SqliteSettings, TheStoreLivesInTheRuntimesDataFolder) {
     Folder folder;
     const char* old_xdg = std::getenv("XDG_DATA_HOME");
     const char* old_home = std::getenv("HOME");
     std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
     setenv("HOME", (folder.path / "home").c_str(), 1);
 
+    // One rule for the data folder (FileSystem), and the store follows it, created when missing.
     const std::string xdg = (folder.path / "xdg").string();
     const fs::path home_data = folder.path / "home" / ".local" / "share" / "provim";
     struct Case {
@@ -231,17 +235,18 @@ TEST(SqliteSettings, TheDataFolderComesFromTheOptionThenXdgThenHome) {
     };
     const Case cases[] = {
         {"", xdg, fs::path(xdg) / "provim"},
-        {"", "relative/xdg", home_data},  // XDG paths must be absolute
         {"", std::nullopt, home_data},
-        {(folder.path / "given").string(), xdg, folder.path / "given"},
+        {(folder.path / "given" / "deeper").string(), xdg, folder.path / "given" / "deeper"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.string());
         if (c.xdg) setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
-        engine::LogHub log;
-        EXPECT_EQ(engine::settings_folder(c.configured, log), c.expected);
-        EXPECT_TRUE(fs::is_directory(c.expected));
+        engine::Runtime runtime(options_in(c.configured));
+        EXPECT_EQ(runtime.services().files->data_folder(), c.expected.string());
+        auto& store = static_cast<engine::SqliteSettings&>(*runtime.services().settings);
+        EXPECT_EQ(store.path(), c.expected / engine::SqliteSettings::file_name);
+        EXPECT_TRUE(fs::is_regular_file(store.path()));
     }
 
     if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);

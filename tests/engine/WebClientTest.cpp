@@ -67,13 +67,18 @@ TEST(WebClient, AnswersFailuresAndPolicyTable) {
     server.route("/short?alt=media&token=s3cret",
                  raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + std::string(50, 'x')));
     server.route("/stall", raw("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\nConnection: close\r\n\r\nfirst", 8s));
-    server.route("/huge-unsized", raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(200 * 1024, 'h')));
-    server.route("/huge-sized", Reply::ok(std::string(200 * 1024, 'h')));
+    // Larger than the client's reading blocks, in a pattern that shows a misplaced piece.
+    std::string unsized(std::size_t{2} << 20 | 12345, '\0');
+    for (std::size_t i = 0; i < unsized.size(); ++i) unsized[i] = static_cast<char>(i % 251);
+    server.route("/unsized", raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + unsized));
+    const std::string huge(std::size_t{5} << 20, 'h');
+    server.route("/huge-unsized", raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + huge));
+    server.route("/huge-sized", Reply::ok(huge));
     server.route("/to-file", raw("HTTP/1.1 302 Found\r\nLocation: file://" + (files / "pack%20one.bin").string() +
                                  "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
 
     engine::WebOptions options;
-    options.max_bytes = 64 * 1024;
+    options.max_bytes = std::size_t{4} << 20;
     options.connect_timeout_ms = 2000;
     options.low_speed_bytes = 1024;
     options.low_speed_seconds = 1;
@@ -88,15 +93,16 @@ TEST(WebClient, AnswersFailuresAndPolicyTable) {
 
     const std::vector<Case> cases = {
         {"200 with a body", at("/pack"), false, false, false, 200, "", body},
+        {"200 without Content-Length", at("/unsized"), false, false, false, 200, "", unsized},
         {"404", at("/missing"), false, false, true, 404, "404", std::string("not here")},
         {"500", at("/broken"), false, false, true, 500, "500", std::string("oops")},
         {"closed mid-body", at("/cut-chunked"), false, true, false, 200, "transfer closed", std::string()},
         {"shorter than Content-Length", at("/short?alt=media&token=s3cret"), false, true, false, 200,
          "50 bytes remaining", std::string()},
         {"stalled body", at("/stall"), false, true, false, 200, "too slow", std::string()},
-        {"over the cap, unsized", at("/huge-unsized"), false, true, false, 200, "larger than the limit of 65536 bytes",
+        {"over the cap, unsized", at("/huge-unsized"), false, true, false, 200, "larger than the limit of 4 MB",
          std::string()},
-        {"over the cap, sized", at("/huge-sized"), false, true, false, 200, "larger than the limit of 65536 bytes",
+        {"over the cap, sized", at("/huge-sized"), false, true, false, 200, "larger than the limit of 4 MB",
          std::string()},
         {"redirect to a file", at("/to-file"), true, true, false, 302, "Refused a redirect to a file address", std::string()},
         {"file URL allowed", [&] { return file_url; }, true, false, false, 0, "", std::string("local pack")},

@@ -1,11 +1,16 @@
 #include "support/TestRuntime.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include "engine/ScriptRunner.h"
+#include "engine/ViewCommands.h"
 #include "support/TestComponents.h"
 
 namespace testing_support {
@@ -71,6 +76,35 @@ TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adj
 }
 
 TestRuntime::~TestRuntime() = default;
+
+Outcome run_program(const std::string& command) {
+    Outcome r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, "", "popen failed"};
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+Outcome TestRuntime::play(const std::string& script, bool log_in_out) {
+    std::ostringstream out, err;
+    std::size_t sink = 0;
+    if (log_in_out) sink = runtime.log().add_sink(engine::LogHub::stream_sink(out));
+    Outcome r;
+    {
+        engine::ScriptRunner runner(runtime, out);
+        engine::View view(runtime);
+        engine::add_view_commands(runner, view);
+        std::istringstream in(script);
+        r.code = runner.run(in, err);
+    }
+    if (log_in_out) runtime.log().remove_sink(sink);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
 
 platform::Scene& TestRuntime::load(const std::string& json) {
     engine::SceneLoadError error;

@@ -25,6 +25,15 @@ struct TempFolders {
     ~TempFolders();
 };
 
+// What a script run printed, and its exit code.
+struct Outcome {
+    int code = 0;
+    std::string out, err;
+};
+
+// Runs a shell command, standard error with standard output.
+Outcome run_program(const std::string& command);
+
 struct TestRuntime : TempFolders {
     engine::Runtime runtime;
 
@@ -37,6 +46,9 @@ struct TestRuntime : TempFolders {
     platform::Scene& load(const std::string& json);
     platform::SceneObject& at(const std::string& path);
     std::vector<std::string> log_lines() { return runtime.log().lines(); }
+    // Plays script text with every command of the app (view commands included); with
+    // `log_in_out`, log lines are printed among the output as the program prints them.
+    Outcome play(const std::string& script, bool log_in_out = false);
 };
 
 }  // namespace testing_support

@@ -1,0 +1,280 @@
+// Downloading a pack from a loopback server and saving it atomically, against the floor of
+// writing the same bytes to a new file, flushing and renaming it; and the memory a download
+// takes, measured in a child process so the server's copy of the pack is not counted.
+//
+// Goals: download and save at most 2x the plain write; peak memory growth under 1.5x the pack.
+// The program exits with status 1 when a goal is missed.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "engine/LogHub.h"
+#include "engine/Scheduler.h"
+#include "engine/WebClient.h"
+#include "support/LoopbackServer.h"
+
+namespace fs = std::filesystem;
+using testing_support::LoopbackServer;
+
+namespace {
+
+constexpr std::size_t kPackBytes = std::size_t{32} << 20;
+constexpr double kTimeGoal = 2.0;
+constexpr double kMemoryGoal = 1.5;
+
+struct Fixture {
+    fs::path folder;
+    std::string pack;  // incompressible bytes, like the JPEG pages of a real pack
+    LoopbackServer server;
+
+    Fixture() {
+        folder = fs::temp_directory_path() / ("provim-download-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        std::mt19937_64 rng(42);
+        pack.resize(kPackBytes);
+        for (std::size_t i = 0; i + 8 <= pack.size(); i += 8) {
+            std::uint64_t v = rng();
+            std::memcpy(&pack[i], &v, 8);
+        }
+        server.route("/Mat/ushtrime1", LoopbackServer::Reply::ok(pack));
+        // The same body without Content-Length: the client cannot size its buffer up front.
+        server.route("/Mat/ushtrime1-unsized",
+                     LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack, {}});
+        server.route("/warm-up", LoopbackServer::Reply::ok("x"));
+    }
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+Fixture* fixture = nullptr;
+
+// The platform path the app takes: an asynchronous GET, then an asynchronous atomic write of the
+// received bytes, each completed through the scheduler's queue.
+bool download_and_save(engine::Scheduler& scheduler, engine::WebClient& web, engine::FileSystem& files,
+                       const std::string& url, const std::string& target, std::string& error) {
+    auto get = web.get(url);
+    while (!get.done()) scheduler.drain(true);
+    platform::WebResponse response = std::move(*get.state()->value);
+    if (response.network_error || response.error_status) {
+        error = response.error;
+        return false;
+    }
+    auto write = files.write_all_async(target, std::move(response.bytes));
+    while (!write.done()) scheduler.drain(true);
+    if (!write.value().ok) error = write.value().error;
+    return write.value().ok;
+}
+
+// The floor: a new file, written, flushed, closed and renamed into place.
+bool write_flush_rename(const std::string& target, const std::string& bytes) {
+    std::string temp = target + ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok && ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+void BM_WriteFlushRename(benchmark::State& state) {
+    const std::string target = (fixture->folder / "plain.vexa3d").string();
+    for (auto _ : state) {
+        if (!write_flush_rename(target, fixture->pack)) state.SkipWithError("write failed");
+        state.PauseTiming();
+        fs::remove(target);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
+}
+
+void BM_DownloadAndSave(benchmark::State& state) {
+    engine::LogHub log;
+    engine::Scheduler scheduler(log, 2);
+    engine::WebClient web(engine::WebOptions{}, scheduler, log);
+    engine::FileSystem files((fixture->folder / "data").string(), "", "", scheduler, log);
+    const std::string target = (fixture->folder / "data" / "ushtrime1.vexa3d").string();
+    const std::string url = fixture->server.url("/Mat/ushtrime1");
+    for (auto _ : state) {
+        std::string error;
+        if (!download_and_save(scheduler, web, files, url, target, error)) state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        fs::remove(target);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
+}
+
+// The GET alone, to show how the total divides between network and disk.
+void BM_DownloadOnly(benchmark::State& state) {
+    engine::LogHub log;
+    engine::Scheduler scheduler(log, 2);
+    engine::WebClient web(engine::WebOptions{}, scheduler, log);
+    const std::string url = fixture->server.url("/Mat/ushtrime1");
+    for (auto _ : state) {
+        auto get = web.get(url);
+        while (!get.done()) scheduler.drain(true);
+        if (get.value().bytes.size() != kPackBytes) state.SkipWithError(get.value().error.c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
+}
+
+// "VmHWM:   123456 kB" -> bytes.
+long long status_field(const char* name) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name, 0) == 0) return std::stoll(line.substr(std::strlen(name))) * 1024;
+    }
+    return -1;
+}
+
+// Child mode: one download and save, then the growth of the resident high-water mark over the
+// resident size before it, written to standard output.
+int download_child(const std::string& url, const std::string& warm_up, const std::string& target) {
+    engine::LogHub log;
+    engine::Scheduler scheduler(log, 2);
+    engine::WebClient web(engine::WebOptions{}, scheduler, log);
+    engine::FileSystem files(fs::path(target).parent_path().string(), "", "", scheduler, log);
+    std::string error;
+    // Library start-up (TLS, resolver, threads) is not the download's cost.
+    download_and_save(scheduler, web, files, warm_up, target + ".warm", error);
+
+    long long before = status_field("VmRSS:");
+    // Resets the high-water mark to the present size, where the kernel allows it; otherwise the
+    // growth is counted from the mark as it stands, which can only hide some of it.
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+    }
+    long long baseline = std::max(before, status_field("VmHWM:"));
+    if (!download_and_save(scheduler, web, files, url, target, error)) {
+        std::cerr << "download failed: " << error << "\n";
+        return 2;
+    }
+    std::cout << status_field("VmHWM:") - baseline << "\n";
+    return 0;
+}
+
+long long peak_growth_in_child(const char* self, const std::string& path, const std::string& name) {
+    // Everything the child needs is made before the fork: the server's threads may hold the
+    // allocator's lock at that moment.
+    std::string url = fixture->server.url(path), warm = fixture->server.url("/warm-up");
+    std::string target = (fixture->folder / ("child-" + name) / "pack.vexa3d").string();
+    fs::create_directories(fs::path(target).parent_path());
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(self, self, "--download-child", url.c_str(), warm.c_str(), target.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[64];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return -1;
+    return std::stoll(text);
+}
+
+const char* self_path = nullptr;
+
+void BM_DownloadPeakMemory(benchmark::State& state, const char* path) {
+    long long growth = 0;
+    for (auto _ : state) {
+        growth = peak_growth_in_child(self_path, path, std::to_string(state.range(0)));
+        if (growth < 0) state.SkipWithError("the download child failed");
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(growth) / (1 << 20);
+    state.counters["x_pack"] = static_cast<double>(growth) / static_cast<double>(kPackBytes);
+}
+
+// Keeps each benchmark's mean real time and counters for the verdict.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> x_pack;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            std::string name = r.run_name.function_name;
+            seconds[name] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            if (auto it = r.counters.find("x_pack"); it != r.counters.end()) x_pack[r.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(BM_WriteFlushRename)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DownloadAndSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_DownloadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_DownloadPeakMemory, sized, "/Mat/ushtrime1")->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DownloadPeakMemory, unsized, "/Mat/ushtrime1-unsized")
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--download-child") return download_child(argv[2], argv[3], argv[4]);
+    self_path = "/proc/self/exe";
+    std::string exe = fs::read_symlink(self_path).string();
+    self_path = exe.c_str();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Fixture f;
+    fixture = &f;
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    fixture = nullptr;
+
+    bool missed = false;
+    auto plain = recorder.seconds.find("BM_WriteFlushRename");
+    auto download = recorder.seconds.find("BM_DownloadAndSave");
+    if (plain != recorder.seconds.end() && download != recorder.seconds.end()) {
+        double ratio = download->second / plain->second;
+        std::printf("download and save / write, flush, rename: %.2fx (goal at most %.1fx)\n", ratio, kTimeGoal);
+        missed |= ratio > kTimeGoal;
+    }
+    for (const auto& [name, x] : recorder.x_pack) {
+        std::printf("%s: peak memory growth %.2fx the pack (goal under %.1fx)\n", name.c_str(), x, kMemoryGoal);
+        missed |= x >= kMemoryGoal;
+    }
+    return missed ? 1 : 0;
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes docs/demo-scene.md: the screens, controls and navigator states of the demo scene that
+scripts use, read from the scene file itself so the list never drifts from it.
+    python3 content/tools/scene_paths.py content/demo.scene.json > docs/demo-scene.md
+"""
+import json
+import sys
+
+SCREENS = {
+    "StartScreen": "the start screen: title, three points, the start control",
+    "Menu": "the menu panel: one card per study mode",
+    "LessonsList": "subject list of the lessons",
+    "QuizzesList": "subject list of the quizzes",
+    "PracticeList": "subject list of the practice tests",
+    "PapersList": "subject list of the past exam papers",
+    "LessonScreen": "the lesson viewer",
+    "QuizScreen": "the quiz screen",
+    "PracticeScreen": "the practice test screen",
+    "PaperScreen": "the exam paper viewer",
+    "Notice": "a short message to the student (its `Text` label)",
+    "Navigator": "the animation controller that switches screens",
+}
+
+
+def binding_text(b):
+    arg = f" {json.dumps(b['arg'], ensure_ascii=False)}" if "arg" in b else ""
+    return f"`{b['target']}` {b['type']}.{b['op']}{arg}"
+
+
+def walk(o, path, out):
+    p = f"{path}/{o['name']}"
+    for c in o.get("components", []):
+        if c.get("type") == "Control":
+            out.append((p, "; ".join(binding_text(b) for b in c.get("bindings", [])) or "(bound by the study mode)"))
+    for child in o.get("children", []):
+        walk(child, p, out)
+
+
+def main():
+    scene = json.load(open(sys.argv[1], encoding="utf-8"))
+    app = scene["objects"][0]
+    print("# The demo scene\n")
+    print("`content/demo.scene.json`, written by `content/tools/make_demo_scene.py`; this page is made")
+    print("from it by `content/tools/scene_paths.py`. Scripts (`press`, `dump`, `active`) use these paths.\n")
+    print("## Screens\n")
+    print("| path | what it is |\n|---|---|")
+    for child in app.get("children", []):
+        print(f"| `/App/{child['name']}` | {SCREENS.get(child['name'], '')} |")
+    print("\n## Controls\n")
+    print("| path | a press runs |\n|---|---|")
+    controls = []
+    walk(app, "", controls)
+    for p, what in controls:
+        print(f"| `{p}` | {what} |")
+    nav = next((c for c in app.get("children", []) if c["name"] == "Navigator"), None)
+    if nav:
+        states = [s["name"] for c in nav["components"] for s in c.get("states", [])]
+        print("\n## Navigator states\n")
+        print("`/App/Navigator` AnimationController.play takes one of: " + ", ".join(f"`{s}`" for s in states) + ".")
+        print("Each shows one screen and hides the others; most slide the shown one in.")
+
+
+main()

@@ -1,0 +1,31 @@
+#pragma once
+// The app in a desktop window: SDL events become touches, the scene runs at the screen's frame
+// rate, and the window keeps the shape of the screen (portrait or landscape).
+//
+// On the desktop the mouse is one finger. Holding Ctrl while pressing adds a second finger
+// mirrored through the window's centre, so dragging away from the centre spreads two fingers
+// (pinch zoom in) and towards it closes them. F2 turns the device (portrait and landscape),
+// which the screen follows under auto-rotation. Escape or closing the window ends the app.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+class View;
+
+struct WindowOptions {
+    std::string title = "provim";
+    // The window's height as a share of the display's usable height.
+    float display_share = 0.88f;
+};
+
+// True when a display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
+bool display_available();
+
+// Opens the window and runs until the app ends; returns the exit code. Errors go to `error`.
+// `first` runs once the window is open (a script, say); a non-zero result ends the app with it.
+int run_window(Runtime& runtime, View& view, const WindowOptions& options, std::string& error,
+               const std::function<int()>& first = {});
+
+}  // namespace engine

@@ -1,0 +1,256 @@
+// Remote settings: every subscriber hears every completion, failures keep the values, the last
+// good document carries over to an offline start, wrong types read as defaults.
+#include <gtest/gtest.h>
+
+#include "engine/WebClient.h"
+#include "platform/RemoteSettings.h"
+#include "platform/Web.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "support/LoopbackServer.h"
+#include "support/TestComponents.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+using Reply = LoopbackServer::Reply;
+
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"name": "Lessons", "components": [{"type": "Counter"}]},
+  {"name": "Quiz", "components": [{"type": "Counter"}]}
+]})";
+
+const char* kDocument = R"({"urlAndroid": "http://127.0.0.1:9/packs/", "urlIOS": "http://127.0.0.1:9/ios/",
+                           "adBool": true, "adInt": 4})";
+
+// What a subscriber saw at each notice: the base URL it read.
+struct Listener {
+    std::vector<std::string> heard;
+
+    void attach(platform::RemoteSettings& remote, platform::Component& owner) {
+        remote.subscribe(owner, [this, &remote] { heard.push_back(remote.text("urlAndroid", "")); });
+    }
+};
+
+// Delivers fetch completions, with or without a scene loaded.
+void settle(TestRuntime& t) {
+    for (int i = 0; i < 600 && t.runtime.scheduler().pending(); ++i) {
+        t.runtime.scheduler().drain(true);
+        t.runtime.scheduler().resume_ready();
+    }
+}
+
+int warnings_about(TestRuntime& t, const std::string& key) {
+    int n = 0;
+    for (const auto& l : t.log_lines())
+        if (l.rfind("W: ", 0) == 0 && l.find("\"" + key + "\"") != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
+    LoopbackServer server;
+    server.route("/settings.json", Reply::ok(kDocument));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    t.load(kScene);
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+
+    Listener lessons, quiz;
+    lessons.attach(remote, *t.at("/Lessons").get<Counter>());
+    quiz.attach(remote, *t.at("/Quiz").get<Counter>());
+    EXPECT_EQ(remote.text("urlAndroid", "scene value"), "scene value") << "nothing fetched yet";
+
+    remote.fetch({}, {});  // requested by one of them
+    settle(t);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{"http://127.0.0.1:9/packs/"});
+    EXPECT_EQ(quiz.heard, lessons.heard);
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+    EXPECT_TRUE(remote.flag("adBool", false));
+    EXPECT_EQ(remote.text("urlIOS", ""), "http://127.0.0.1:9/ios/");
+
+    // Two fetches in flight: two notices each.
+    remote.fetch({{"user", "ignored"}}, {});
+    remote.fetch({}, {{"app", "ignored"}});
+    settle(t);
+    EXPECT_EQ(lessons.heard.size(), 3u);
+    EXPECT_EQ(quiz.heard.size(), 3u);
+
+    // A subscriber whose object is being destroyed hears nothing, then or later.
+    t.at("/Quiz").destroy();
+    remote.fetch({}, {});
+    settle(t);
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(lessons.heard.size(), 5u);
+    EXPECT_EQ(quiz.heard.size(), 3u);
+    EXPECT_EQ(server.hits("/settings.json"), 5);
+}
+
+TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
+    LoopbackServer server;
+    server.route("/settings.json", Reply::with_status(500, "down"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    t.load(kScene);
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    Listener lessons;
+    lessons.attach(remote, *t.at("/Lessons").get<Counter>());
+
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{""}) << "the default, as nothing was ever fetched";
+
+    server.route("/settings.json", Reply::ok(kDocument));
+    remote.fetch({}, {});
+    settle(t);
+
+    // Failures of every kind after a good fetch: the values stay.
+    const Reply oversized = Reply::ok("{\"pad\": \"" + std::string(std::size_t{2} << 20, 'x') + "\"}");
+    for (Reply bad : {Reply::with_status(404, "gone"), Reply::ok("{not json"), Reply::ok("[1, 2]"), oversized}) {
+        server.route("/settings.json", bad);
+        remote.fetch({}, {});
+        settle(t);
+    }
+    const std::string packs = "http://127.0.0.1:9/packs/";
+    EXPECT_EQ(lessons.heard, (std::vector<std::string>{"", packs, packs, packs, packs, packs}));
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+    int failures = 0, too_large = 0;
+    for (const auto& l : t.log_lines()) {
+        if (l.find("Remote settings fetch failed") != std::string::npos) ++failures;
+        if (l.find("larger than the limit of 1 MB") != std::string::npos) ++too_large;
+    }
+    EXPECT_EQ(failures, 5);
+    EXPECT_GE(too_large, 1);
+}
+
+TEST(RemoteSettings, OfflineStartReadsWhatTheLastRunFetched) {
+    fs::path data = make_temp_dir("remote-data");
+    std::string address;
+    {
+        LoopbackServer server;
+        server.route("/settings.json?key=s3cret", Reply::ok(kDocument));
+        address = server.url("/settings.json?key=s3cret");
+        TestRuntime first([&](engine::RuntimeOptions& o) {
+            o.settings_url = address;
+            o.data_dir = data.string();
+        });
+        first.runtime.services().remote->fetch({}, {});
+        settle(first);
+    }
+    EXPECT_EQ(read_file(data / "RemoteSettings.json").find("s3cret"), std::string::npos)
+        << "the address's query stays off the disk";
+
+    // The server is gone now: the second run is offline.
+    auto offline = [&](engine::RuntimeOptions& o) {
+        o.settings_url = address;
+        o.data_dir = data.string();
+    };
+    TestRuntime second(offline);
+    second.load(kScene);
+    platform::RemoteSettings& remote = *second.runtime.services().remote;
+    EXPECT_EQ(remote.text("urlAndroid", ""), "http://127.0.0.1:9/packs/");
+
+    Listener lessons;
+    lessons.attach(remote, *second.at("/Lessons").get<Counter>());
+    remote.fetch({}, {});
+    settle(second);
+    EXPECT_EQ(lessons.heard, std::vector<std::string>{"http://127.0.0.1:9/packs/"});
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+
+    // A run configured with another document (here the bundled one) does not take these values.
+    {
+        TestRuntime bundled([&](engine::RuntimeOptions& o) { o.data_dir = data.string(); });
+        EXPECT_EQ(bundled.runtime.services().remote->text("urlAndroid", "none"), "none");
+    }
+
+    // A damaged stored document is reported and ignored; the start goes on with defaults.
+    for (const char* damaged : {"{\"urlAndroid\": ", "{\"urlAndroid\": \"http://x/\"}"}) {
+        write_file(data / "RemoteSettings.json", std::string(damaged));
+        TestRuntime third(offline);
+        EXPECT_EQ(third.runtime.services().remote->text("urlAndroid", "none"), "none");
+        int reported = 0;
+        for (const auto& l : third.log_lines())
+            reported += l.rfind("W: The stored remote settings are ", 0) == 0;
+        EXPECT_EQ(reported, 1) << damaged;
+    }
+    fs::remove_all(data);
+}
+
+TEST(RemoteSettings, WrongTypesReadAsDefaultsWithOneWarningEach) {
+    LoopbackServer server;
+    server.route("/settings.json",
+                 Reply::ok(R"({"urlAndroid": 7, "adBool": 1, "adInt": "four", "big": 4294967296, "neg": -3})"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    remote.fetch({}, {});
+    settle(t);
+
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(remote.text("urlAndroid", "d"), "d");
+        EXPECT_TRUE(remote.flag("adBool", true));
+        EXPECT_EQ(remote.integer("adInt", 9), 9);
+        EXPECT_EQ(remote.integer("big", 9), 9);
+        EXPECT_EQ(remote.integer("neg", 9), -3);
+        EXPECT_EQ(remote.integer("absent", 9), 9);
+    }
+    for (const char* key : {"urlAndroid", "adBool", "adInt", "big"}) EXPECT_EQ(warnings_about(t, key), 1) << key;
+    EXPECT_EQ(warnings_about(t, "neg"), 0);
+    EXPECT_EQ(warnings_about(t, "absent"), 0);
+}
+
+TEST(RemoteSettings, BundledDocumentByDefault) {
+    TestRuntime t;  // no settings address: the bundled offline document
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    remote.fetch({}, {});
+    settle(t);
+    const std::string base = remote.text("urlAndroid", "");
+    EXPECT_EQ(base.rfind("file://", 0), 0u) << base;
+    EXPECT_EQ(base, remote.text("urlIOS", ""));
+    EXPECT_TRUE(remote.flag("adBool", false));
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
+
+    // Its base URL is a file URL, so the web client reads bundled content.
+    write_file(t.data / "probe.bin", std::string("bundled"));
+    auto op = t.runtime.services().web->get(engine::WebClient::file_url((t.data / "probe.bin").string()));
+    for (int i = 0; i < 100 && !op.done(); ++i) t.runtime.scheduler().drain(true);
+    ASSERT_TRUE(op.done());
+    EXPECT_FALSE(op.value().network_error) << op.value().error;
+}
+
+TEST(RemoteSettings, ANetworkDocumentCannotPointDownloadsAtLocalFiles) {
+    LoopbackServer server;
+    fs::path local = make_temp_dir("local-packs");
+    write_file(local / "Mat" / "ushtrime1", std::string("local pack"));
+    const std::string base = engine::WebClient::file_url(local.string()) + "/";
+    server.route("/settings.json", Reply::ok("{\"urlAndroid\": \"" + base + "\"}"));
+
+    struct Case {
+        const char* name;
+        bool allow_file_urls;
+        bool reads_local_file;
+    };
+    for (const Case& c : {Case{"network document", false, false}, Case{"--allow-file-urls", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t([&](engine::RuntimeOptions& o) {
+            o.settings_url = server.url("/settings.json");
+            o.allow_file_urls = c.allow_file_urls;
+        });
+        platform::RemoteSettings& remote = *t.runtime.services().remote;
+        remote.fetch({}, {});
+        settle(t);
+        ASSERT_EQ(remote.text("urlAndroid", ""), base);
+
+        auto op = t.runtime.services().web->get(remote.text("urlAndroid", "") + "Mat/ushtrime1");
+        settle(t);
+        ASSERT_TRUE(op.done());
+        const platform::WebResponse& r = op.value();
+        EXPECT_EQ(r.network_error, !c.reads_local_file) << r.error;
+        EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.reads_local_file ? "local pack" : "");
+        if (!c.reads_local_file) {
+            EXPECT_NE(r.error.find("File addresses are not allowed"), std::string::npos) << r.error;
+        }
+    }
+    fs::remove_all(local);
+}

@@ -1,0 +1,77 @@
+// The drawn view from scripts: taps, touches that press or drag, screenshots, orientation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/ScriptRunner.h"
+#include "engine/ViewCommands.h"
+#include "platform/Scene.h"
+#include "platform/ui/LayoutRect.h"
+#include "support/TestComponents.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A 400 x 200 button centred at (540, 960) of the 1080 x 1920 root, which the default screen
+// shows pixel for pixel; a scroll view in the top part.
+const char* kScene = R"({"objects": [
+  {"name": "Button", "rect": {"size_delta": [400.0, 200.0]},
+   "components": [{"type": "ImageView", "colour": "#1E5BC6"}, {"type": "Counter"},
+                  {"type": "Control", "bindings": [{"target": "/Button", "type": "Counter", "op": "Add", "arg": 1}]}]},
+  {"name": "Viewport", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [1.0, 1.0], "pivot": [0.5, 1.0],
+                                "size_delta": [0.0, 600.0]},
+   "components": [{"type": "ScrollView", "content": "/Viewport/Content", "viewport": "/Viewport", "horizontal": false}],
+   "children": [{"name": "Content", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [1.0, 1.0], "pivot": [0.5, 1.0],
+                                             "size_delta": [0.0, 2000.0]},
+                 "components": [{"type": "ImageView", "colour": "#FFFFFF"}]}]}
+]})";
+
+int count(TestRuntime& t) { return t.at("/Button").get<Counter>()->count; }
+
+}  // namespace
+
+TEST(View, TapPressesTheControlUnderThePointOnly) {
+    TestRuntime t;
+    t.load(kScene);
+    Outcome r = t.play("tap 540 960\ntap 700 1050\ntap 900 960\ntap 540 1200\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(count(t), 2);  // the centre and a point inside; not beside or below
+    auto lines = t.log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "I: tap 900 960: no control there"), lines.end());
+}
+
+TEST(View, TouchesPressWhenStillAndScrollWhenDragged) {
+    TestRuntime t;
+    t.load(kScene);
+    // Screen pixels of touches have their origin at the bottom-left: y 960 is the middle.
+    Outcome r = t.play(
+                    "touch began 1 540 960\nframes 1\ntouch ended 1 545 958\nframes 1\n"
+                    "touch began 2 540 960\nframes 1\ntouch moved 2 540 700\nframes 1\ntouch ended 2 540 700\nframes 1\n"
+                    "touch began 3 540 1700\nframes 1\ntouch moved 3 540 1900\nframes 1\ntouch ended 3 540 1900\nframes 1\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(count(t), 1);  // the finger that moved away pressed nothing
+    auto* content = t.at("/Viewport/Content").get<platform::LayoutRect>();
+    EXPECT_NEAR(content->position.y, 200.0f, 1.0f);  // dragged up by 200 pixels
+}
+
+TEST(View, ScreenshotsTakeTheScreensShapeAndNeedAPngName) {
+    TestRuntime t;
+    t.load(kScene);
+    auto dir = make_temp_dir("view");
+    std::string portrait = (dir / "p.png").string(), landscape = (dir / "l.png").string();
+    Outcome r = t.play("screenshot " + portrait + "\norientation landscape_left\nframes 1\nscreenshot " + landscape + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_file(portrait).substr(16, 8), std::string("\0\0\x04\x38\0\0\x07\x80", 8));   // 1080 x 1920
+    EXPECT_EQ(read_file(landscape).substr(16, 8), std::string("\0\0\x07\x80\0\0\x04\x38", 8));  // 1920 x 1080
+    auto root = t.runtime.scene().root_size();
+    EXPECT_EQ(root.x, 1920.0f);
+    EXPECT_EQ(root.y, 1080.0f);
+
+    Outcome bad = t.play("screenshot " + (dir / "shot.jpg").string() + "\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("script:1: screenshot needs a .png file name"), std::string::npos) << bad.err;
+    std::filesystem::remove_all(dir);
+}
