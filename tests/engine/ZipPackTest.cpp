@@ -62,6 +62,9 @@ TEST(ZipPack, LoadsWhatIsAPackAndRefusesWhatIsNot) {
     const std::vector<Case> cases = {
         {"order, names and sizes", [&](const fs::path& p) { write_pack_or_fail(p, good); },
          {"003 40x30", "12 7x5", "001 7x5", "late 64x48"}, true, nullptr},
+        {"names that climb out of folders are only names",
+         [&](const fs::path& p) { write_pack_or_fail(p, {{"../../etc/x.png", page, true}, {"/abs/y.PNG", page, true}}); },
+         {"x 7x5", "y 7x5"}, true, nullptr},
         {"missing file", nullptr, {}, false, nullptr},
         {"text file named .zip", [](const fs::path& p) { write_file(p, std::string("not a pack at all\n")); }, {},
          false, "not a readable zip archive"},

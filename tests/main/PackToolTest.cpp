@@ -1,11 +1,8 @@
 // provim-pack on real folders and packs: what build writes, what list and check say, and how
 // each refuses a bad file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <zip.h>
 
-#include <array>
-#include <cstdio>
 #include <functional>
 
 #include "support/ImageFixtures.h"
@@ -16,20 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out;  // standard output and error together
-};
-
-Outcome pack_tool(const std::string& args) {
-    Outcome r{0, ""};
-    FILE* p = popen((std::string(PROVIM_PACK_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Outcome pack_tool(const std::string& args) { return run_program(std::string(PROVIM_PACK_BINARY) + " " + args); }
 
 // Compression method and bytes of every entry, read with libzip itself.
 struct Stored {
