@@ -2,13 +2,14 @@
 
 #include <filesystem>
 
+#include "engine/ImagePixels.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "platform/Screen.h"
 
 namespace engine {
 
-View::View(Runtime& runtime) : runtime_(runtime) {
+View::View(Runtime& runtime) : runtime_(runtime), pixels_(pixel_source(runtime.image_cache())) {
     runtime_.set_input_hook([this] {
         // Nothing is drawn until a touch needs hit testing.
         if (input_ || runtime_.touch_input().touch_count() > 0)

@@ -24,7 +24,7 @@ public:
     // Adopts a window's renderer, whose size the window decides; otherwise one is made on a
     // software surface the size of the screen.
     void adopt_window(std::unique_ptr<Renderer> renderer);
-    // Where decoded pixels come from; set before the first draw.
+    // Where decoded pixels come from: the runtime's image cache unless set otherwise.
     void set_pixel_source(PixelSource source);
     Renderer& renderer();
     InputRouter& input();

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
 #include "platform/Scene.h"
 #include "platform/ui/LayoutRect.h"
+#include "support/ImageFixtures.h"
 #include "support/TestComponents.h"
 #include "support/TestRuntime.h"
 
@@ -73,5 +75,34 @@ TEST(View, ScreenshotsTakeTheScreensShapeAndNeedAPngName) {
     Outcome bad = t.play("screenshot " + (dir / "shot.jpg").string() + "\n");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("script:1: screenshot needs a .png file name"), std::string::npos) << bad.err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(View, ScreenshotsShowBuiltInImagesDecodedByTheImageCache) {
+    TestRuntime t;
+    write_file(t.builtins / "page.png", png_image(8, 8, {200, 30, 40, 255}));
+    t.load(R"({"objects": [{"name": "Page", "rect": {"size_delta": [400.0, 400.0]},
+                            "components": [{"type": "ImageView", "image": "page"}]}]})");
+    auto dir = make_temp_dir("view-image");
+    std::string shot = (dir / "page.png").string();
+    Outcome r = t.play("screenshot " + shot + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Read the shot back through the same cache the app draws with.
+    write_file(t.builtins / "shot.png", read_file(shot));
+    std::string error;
+    platform::Image image = t.runtime.services().resources->image("shot", error);
+    ASSERT_TRUE(image) << error;
+    engine::ImageCache::Answer a;
+    for (int k = 0; k < 200 && a.state == engine::ImageCache::State::Pending; ++k) {
+        a = t.runtime.image_cache().request(image);
+        t.runtime.frame();
+    }
+    ASSERT_EQ(a.state, engine::ImageCache::State::Ready) << a.reason;
+    auto at = [&](int x, int y) {
+        const unsigned char* p = a.pixels->rgba.get() + (static_cast<std::size_t>(y) * a.pixels->width + x) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(540, 960), (std::array<int, 3>{200, 30, 40}));   // the page, in the middle
+    EXPECT_EQ(at(100, 960), (std::array<int, 3>{0xF5, 0xF7, 0xFA}));  // the background beside it
     std::filesystem::remove_all(dir);
 }
