@@ -160,6 +160,12 @@ platform::Async<platform::WriteResult> FileSystem::write_all_async(const std::st
         tasks_, [path, bytes = std::move(bytes)] { return write_atomically(path, bytes.data(), bytes.size()); });
 }
 
+bool FileSystem::remove_file(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = "Could not remove \"" + path + "\": " + describe_errno(errno);
+    return false;
+}
+
 int FileSystem::remove_leftovers(const std::string& folder, platform::Log& log) {
     int removed = 0;
     std::error_code ec;

@@ -29,6 +29,7 @@ public:
     platform::WriteResult write_all(const std::string& path, const std::vector<unsigned char>& bytes) override;
     platform::Async<platform::WriteResult> write_all_async(const std::string& path,
                                                            std::vector<unsigned char> bytes) override;
+    bool remove_file(const std::string& path, std::string& error) override;
     std::optional<std::vector<std::string>> list_files(const std::string& folder) const override;
     std::optional<std::string> read_text(const std::string& path) const override;
 

@@ -32,6 +32,8 @@ public:
     virtual WriteResult write_all(const std::string& path, const std::vector<unsigned char>& bytes) = 0;
     // The same on a worker thread, awaited by a task.
     virtual Async<WriteResult> write_all_async(const std::string& path, std::vector<unsigned char> bytes) = 0;
+    // Removes a file; a file that is not there counts as removed. False with a reason.
+    virtual bool remove_file(const std::string& path, std::string& error) = 0;
     // Names of the files directly in a folder (no sub-folders), sorted by byte order.
     virtual std::optional<std::vector<std::string>> list_files(const std::string& folder) const = 0;
     virtual std::optional<std::string> read_text(const std::string& path) const = 0;

@@ -1,0 +1,31 @@
+#include "ads/AdManager.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/RemoteSettings.h"
+#include "platform/Services.h"
+#include "platform/ui/TextLabel.h"
+#include "shell/RemoteSettingsReader.h"
+
+void AdManager::started() {
+    subscribe_and_fetch(*this, [this] { ApplyRemote(); });
+}
+
+void AdManager::ApplyRemote() {
+    const platform::RemoteSettings& remote = *services().remote;
+    adBool = remote.flag("adBool", false);
+    adInt = remote.integer("adInt", 0);
+    if (!text) {
+        log().warning("AdManager.ApplyRemote: text is not set");
+        return;
+    }
+    text->set_text((adBool ? "True " : "False ") + std::to_string(adInt));
+}
+
+void AdManager::describe(platform::Describe<AdManager>& d) {
+    d.field<&AdManager::adBool>("adBool")
+        .field<&AdManager::adInt>("adInt")
+        .field<&AdManager::text>("text");
+}

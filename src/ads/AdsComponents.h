@@ -1,0 +1,7 @@
+#pragma once
+namespace platform {
+class Registry;
+}
+
+// The components of ad pacing, by name.
+void register_ads_components(platform::Registry& registry);

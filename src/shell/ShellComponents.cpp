@@ -1,0 +1,14 @@
+#include "shell/ShellComponents.h"
+
+#include "platform/Registry.h"
+#include "shell/GameMenagment.h"
+#include "shell/Notice.h"
+#include "shell/StartMenu.h"
+#include "shell/loadingless.h"
+
+void register_shell_components(platform::Registry& r) {
+    r.add<GameMenagment>("GameMenagment");
+    r.add<StartMenu>("StartMenu");
+    r.add<loadingless>("loadingless");
+    r.add<Notice>("Notice");
+}

@@ -1,0 +1,7 @@
+#pragma once
+namespace platform {
+class Registry;
+}
+
+// The components of the app shell (start-up, loading overlay, notice), by name.
+void register_shell_components(platform::Registry& registry);

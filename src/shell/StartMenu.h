@@ -1,0 +1,15 @@
+#pragma once
+// The smaller start-up component: only the frame rate.
+#include "platform/Component.h"
+
+namespace platform {
+template <class T>
+class Describe;
+}  // namespace platform
+
+class StartMenu : public platform::Component {
+public:
+    void started() override;
+
+    static void describe(platform::Describe<StartMenu>& d);
+};
