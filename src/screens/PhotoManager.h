@@ -59,6 +59,10 @@ public:
     static void describe(platform::Describe<PhotoManager>& d);
 
 private:
+    // SetImage and SetImageSize; false when a missing field stopped them, so that the
+    // operations calling them stop too.
+    bool show_page();
+    bool fit();
     // The help page of page i by the stored counter, or an empty handle.
     platform::Image help_page() const;
     // Logs that a field the operation needs is not set.
