@@ -11,6 +11,7 @@
 
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
+#include "main/Components.h"
 #include "support/TestComponents.h"
 
 namespace testing_support {
@@ -70,6 +71,7 @@ TestRuntime::TestRuntime() : TestRuntime(nullptr) {}
 
 TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust)
     : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data, adjust)) {
+    register_all_components(runtime.registry());
     register_test_components(runtime.registry());
     runtime.log().keep_lines(true);
     moments().clear();

@@ -1,0 +1,39 @@
+#include "navigation/CategoryChanger.h"
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/ScrollView.h"
+
+void CategoryChanger::change(std::int32_t x) {
+    // A position beyond the lists would leave the menu blank: refuse it before hiding any.
+    if (x < 0 || static_cast<std::size_t>(x) >= categories.size()) {
+        log().warning("CategoryChanger.change: no category list at position " + std::to_string(x) + " of " +
+                      std::to_string(categories.size()));
+        return;
+    }
+    for (std::size_t k = 0; k < categories.size(); ++k) {
+        if (!categories[k]) {
+            log().warning("CategoryChanger.change: categories[" + std::to_string(k) + "] is not set");
+            return;
+        }
+        categories[k]->set_active(false);
+    }
+    platform::SceneObject& list = *categories[static_cast<std::size_t>(x)];
+    list.set_active(true);
+    if (!scroll) {
+        log().warning("CategoryChanger.change: scroll is not set");
+        return;
+    }
+    if (!list.rect()) {
+        log().warning("CategoryChanger.change: category list \"" + list.name() + "\" has no layout rectangle");
+        return;
+    }
+    scroll->set_content(list.rect());
+}
+
+void CategoryChanger::describe(platform::Describe<CategoryChanger>& d) {
+    d.field<&CategoryChanger::categories>("categories")
+        .field<&CategoryChanger::scroll>("scroll")
+        .op<&CategoryChanger::change>("change");
+}

@@ -1,0 +1,7 @@
+#include "navigation/ChildObjects.h"
+
+#include "platform/Registry.h"
+
+void ChildObjects::describe(platform::Describe<ChildObjects>& d) {
+    d.field<&ChildObjects::children>("children");
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Sets the device orientation and its four auto-rotation permissions, and re-fits the page of
+// the lesson viewer on request.
+#include "platform/Component.h"
+
+namespace platform {
+template <class T>
+class Describe;
+}  // namespace platform
+
+class OrientationManager : public platform::Component {
+public:
+    // Landscape-left at once, then free rotation between the two landscape directions.
+    void Landscape();
+    // Upright at once, then locked upright (upside down is never permitted).
+    void Portrait();
+    // Fits the lesson viewer's image on show to its scroll view again.
+    void ImageSize();
+
+    static void describe(platform::Describe<OrientationManager>& d);
+};

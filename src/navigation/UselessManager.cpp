@@ -1,0 +1,63 @@
+#include "navigation/UselessManager.h"
+
+#include "navigation/AnimationHandler.h"
+#include "navigation/ButtonAnimationHandler.h"
+#include "navigation/CategoryChanger.h"
+#include "navigation/OrientationManager.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+
+namespace {
+
+// Closing the panels is a guarded step: any failure, a missing handler included, is dropped.
+void close_panels_guarded(const platform::Scene& scene) {
+    if (auto* panels = scene.find<ButtonAnimationHandler>()) (void)panels->close_steps();
+}
+
+}  // namespace
+
+void UselessManager::Button() {
+    close_panels_guarded(scene());
+    auto* orientation = scene().require<OrientationManager>();
+    if (!orientation) return;
+    orientation->Portrait();
+    if (!go1) {
+        log().warning("UselessManager.Button: go1 is not set");
+        return;
+    }
+    go1->set_active(false);
+    if (!go2) {
+        log().warning("UselessManager.Button: go2 is not set");
+        return;
+    }
+    go2->set_active(true);
+    auto* animations = scene().require<AnimationHandler>();
+    if (!animations) return;
+    animations->Reset();
+}
+
+void UselessManager::ButtonChange(std::int32_t changer) {
+    if (!go1) {
+        log().warning("UselessManager.ButtonChange: go1 is not set");
+        return;
+    }
+    go1->set_active(false);
+    if (!go2) {
+        log().warning("UselessManager.ButtonChange: go2 is not set");
+        return;
+    }
+    go2->set_active(true);
+    auto* categories = scene().require<CategoryChanger>();
+    if (!categories) return;
+    categories->change(changer);
+    close_panels_guarded(scene());
+}
+
+void UselessManager::describe(platform::Describe<UselessManager>& d) {
+    d.field<&UselessManager::go1>("go1")
+        .field<&UselessManager::go2>("go2")
+        .op<&UselessManager::Button>("Button")
+        .op<&UselessManager::ButtonChange>("ButtonChange");
+}

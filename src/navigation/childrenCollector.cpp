@@ -1,0 +1,8 @@
+#include "navigation/childrenCollector.h"
+
+#include "platform/Registry.h"
+#include "platform/ui/TextLabel.h"
+
+void childrenCollector::describe(platform::Describe<childrenCollector>& d) {
+    d.field<&childrenCollector::childs>("childs");
+}

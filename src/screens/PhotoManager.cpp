@@ -1,0 +1,179 @@
+#include "screens/PhotoManager.h"
+
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/ProgressSlider.h"
+#include "platform/ui/TextLabel.h"
+#include "screens/HelpNumber.h"
+
+namespace {
+
+// The help control's container; never the interface root, for a control placed at the top.
+platform::SceneObject* container_of(const platform::ImageView& button) {
+    platform::SceneObject* parent = button.object().parent();
+    return parent && parent != &button.scene().root() ? parent : nullptr;
+}
+
+void show_help_control(platform::ImageView& button, bool shown) {
+    if (platform::SceneObject* box = container_of(button)) box->set_active(shown);
+    button.object().set_active(shown);
+}
+
+}  // namespace
+
+void PhotoManager::missing(const char* operation, const char* field) const {
+    log().warning(std::string("PhotoManager.") + operation + ": " + field + " is not set");
+}
+
+void PhotoManager::myStart() {
+    i = 0;
+    if (!TitleImage) return missing("myStart", "TitleImage");
+    platform::LayoutRect* rect = TitleImage->object().rect();
+    if (!rect) return missing("myStart", "the layout rectangle of TitleImage");
+    TitleImage->resize_to_natural_size();
+    float w = rect->width(), h = rect->height();
+    // A title image of no width keeps its natural size rather than dividing by zero.
+    if (w > 0) rect->size_delta = {40.0f, 40.0f * h / w};
+    TitleImage->image = {};
+    TitleImage->image = titleSprite;
+    if (!show_page()) return;
+    if (!TitleText) return missing("myStart", "TitleText");
+    TitleText->set_text(title);
+    if (!GroupText) return missing("myStart", "GroupText");
+    GroupText->set_text("Grupi " + group);
+}
+
+void PhotoManager::SetImage() { (void)show_page(); }
+
+bool PhotoManager::show_page() {
+    const auto pages = static_cast<std::int32_t>(Images.size());
+    // A lesson without pages shows none and counts "0 / 0"; an index left out of range by an
+    // import without a start is brought back to the nearest page.
+    if (pages == 0) i = 0;
+    else if (i < 0) i = 0;
+    else if (i >= pages) i = pages - 1;
+    platform::Image page = pages > 0 ? Images[static_cast<std::size_t>(i)] : platform::Image{};
+
+    if (!Image) return missing("SetImage", "Image"), false;
+    Image->image = page;
+    currentSprite = page;
+    if (!FillBar) return missing("SetImage", "FillBar"), false;
+    FillBar->max = static_cast<float>(pages);
+    FillBar->set_value_without_notify(static_cast<float>(pages > 0 ? i + 1 : 0));
+    if (!BarText) return missing("SetImage", "BarText"), false;
+    BarText->set_text(std::to_string(pages > 0 ? i + 1 : 0) + " / " + std::to_string(pages));
+    if (!HelpButton) return missing("SetImage", "HelpButton"), false;
+    show_help_control(*HelpButton, false);
+    isHelp = false;
+    if (HelpSprite.empty()) return missing("SetImage", "HelpSprite[0]"), false;
+    HelpButton->image = HelpSprite[0];
+    counter = count_points_up_to(missingPoints, static_cast<std::int64_t>(math) + i);
+    if (help_page()) show_help_control(*HelpButton, true);
+    return fit();
+}
+
+platform::Image PhotoManager::help_page() const {
+    if (Images.empty()) return {};
+    const std::string name = page_number_name(math, i, counter);
+    for (const platform::Image& a : Answers)
+        if (a && a.name() == name) return a;
+    return {};
+}
+
+void PhotoManager::Change(bool next) {
+    const auto pages = static_cast<std::int32_t>(Images.size());
+    if (i <= 0 && !next) return;
+    if (i >= pages - 1 && next) return;
+    i += next ? 1 : -1;
+    SetImage();
+}
+
+void PhotoManager::SetImageSize() { (void)fit(); }
+
+bool PhotoManager::fit() {
+    if (!Image) return missing("SetImageSize", "Image"), false;
+    platform::LayoutRect* rect = Image->object().rect();
+    if (!rect) return missing("SetImageSize", "the layout rectangle of Image"), false;
+    Image->resize_to_natural_size();
+    float w = rect->width(), h = rect->height();
+    if (!ScrollView || !ScrollView->rect()) return missing("SetImageSize", "ScrollView"), false;
+    float s = ScrollView->rect()->width();
+    if (!currentSprite) {
+        // No page: nothing on show, and no empty frame drawn in its place.
+        rect->set_size({0, 0});
+    } else if (w > 0) {
+        float fitted = s - static_cast<float>(pixels);
+        rect->size_delta = {fitted, h / w * fitted};
+    }  // else a page of no width stays at its natural size
+    if (!Content || !Content->rect()) return missing("SetImageSize", "Content"), false;
+    Content->rect()->set_world_position({0, 0});
+    Image->image = {};
+    Image->image = currentSprite;
+    Content->rect()->set_world_position({0, 0});
+    return true;
+}
+
+void PhotoManager::Zoom(float ratio) {
+    if (!Image || !Image->object().rect()) return missing("Zoom", "Image");
+    platform::LayoutRect& rect = *Image->object().rect();
+    float w = rect.width(), h = rect.height();
+    rect.size_delta = {w * ratio, h * ratio};
+}
+
+void PhotoManager::Help() {
+    if (isHelp) {
+        if (!HelpButton) return missing("Help", "HelpButton");
+        if (HelpSprite.empty()) return missing("Help", "HelpSprite[0]");
+        HelpButton->image = HelpSprite[0];
+        isHelp = false;
+        SetImage();
+        return;
+    }
+    // Only the help control reaches this, and it is shown only for a page with a help page; a
+    // call from elsewhere on a page without one changes nothing.
+    platform::Image help = help_page();
+    if (!help) return;
+    if (!Image) return missing("Help", "Image");
+    Image->image = help;
+    currentSprite = help;
+    if (!HelpButton) return missing("Help", "HelpButton");
+    if (HelpSprite.size() < 2) return missing("Help", "HelpSprite[1]");
+    HelpButton->image = HelpSprite[1];
+    isHelp = true;
+    (void)fit();
+}
+
+void PhotoManager::describe(platform::Describe<PhotoManager>& d) {
+    d.field<&PhotoManager::Image>("Image")
+        .field<&PhotoManager::ScrollView>("ScrollView")
+        .field<&PhotoManager::Images>("Images")
+        .field<&PhotoManager::Answers>("Answers")
+        .field<&PhotoManager::missingPoints>("missingPoints")
+        .field<&PhotoManager::math>("math")
+        .state<&PhotoManager::isHelp>("isHelp")
+        .field<&PhotoManager::HelpButton>("HelpButton")
+        .field<&PhotoManager::HelpSprite>("HelpSprite")
+        .state<&PhotoManager::currentSprite>("currentSprite")
+        .state<&PhotoManager::i>("i")
+        .field<&PhotoManager::Content>("Content")
+        .state<&PhotoManager::counter>("counter")
+        .field<&PhotoManager::FillBar>("FillBar")
+        .field<&PhotoManager::BarText>("BarText")
+        .field<&PhotoManager::GroupText>("GroupText")
+        .field<&PhotoManager::group>("group")
+        .field<&PhotoManager::TitleText>("TitleText")
+        .field<&PhotoManager::titleSprite>("titleSprite")
+        .field<&PhotoManager::TitleImage>("TitleImage")
+        .field<&PhotoManager::title>("title")
+        .field<&PhotoManager::pixels>("pixels")
+        .op<&PhotoManager::myStart>("myStart")
+        .op<&PhotoManager::SetImage>("SetImage")
+        .op<&PhotoManager::Change>("Change")
+        .op<&PhotoManager::SetImageSize>("SetImageSize")
+        .op<&PhotoManager::Zoom>("Zoom")
+        .op<&PhotoManager::Help>("Help");
+}

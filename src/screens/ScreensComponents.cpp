@@ -1,0 +1,8 @@
+#include "screens/ScreensComponents.h"
+
+#include "platform/Registry.h"
+#include "screens/PhotoManager.h"
+
+void register_screens_components(platform::Registry& r) {
+    r.add<PhotoManager>("PhotoManager");
+}
