@@ -1,0 +1,29 @@
+#pragma once
+// An exam-paper row whose pack ships in the package data folder at the link name of `mUri`,
+// each "%2F" a folder separator. Its importer comes with the paper viewer: until then a press
+// ends holding the pack.
+#include <string>
+
+#include "packs/MenuEntry.h"
+#include "platform/Component.h"
+#include "platform/Packs.h"
+
+namespace platform {
+template <class T>
+class Describe;
+}  // namespace platform
+
+class FilesSet : public platform::Component {
+public:
+    std::string mUri;
+
+    void LoadPhotos();
+
+    static void describe(platform::Describe<FilesSet>& d);
+
+private:
+    MenuEntry entry();
+
+    std::string name;
+    platform::PackHandle mBundle;
+};

@@ -1,0 +1,265 @@
+#include "packs/MenuEntry.h"
+
+#include <array>
+
+#include "navigation/ButtonAnimationHandler.h"
+#include "packs/LinkName.h"
+#include "platform/Component.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Web.h"
+#include "platform/ui/ImageView.h"
+#include "shell/Notice.h"
+#include "shell/loadingless.h"
+
+namespace {
+
+using K = EntryKind;
+using N = PackNameRule;
+using F = PackFile;
+using A = Address;
+
+// The table of kinds.
+constexpr std::array<EntryKindRow, 6> kKinds = {{
+    // kind         name          pack name            at press file                address            log    overlay first  progress panels
+    {K::PhotoLoad,  "PhotoLoad",  N::FolderAndName,    true,  F::Cache,          A::BaseUrlAndName, true,  true,  false, false, true},
+    {K::QuizLoad,   "QuizLoad",   N::Quiz,             true,  F::Cache,          A::BaseUrlAndName, true,  true,  true,  false, false},
+    {K::LocalFiles, "LocalFiles", N::LinkOrObjectName, false, F::Cache,          A::Uri,            false, false, false, false, false},
+    {K::Load,       "Load",       N::LinkName,         false, F::PackageFolder,  A::None,           false, false, false, true,  false},
+    {K::FilesSet,   "FilesSet",   N::LinkName,         false, F::PackageSlashed, A::None,           false, false, false, true,  false},
+    {K::a123,       "a123",       N::FolderAndName,    false, F::Package,        A::None,           false, false, false, false, true},
+}};
+
+constexpr const char* kFailedToLoad = "Failed to load DataCrate!";
+constexpr float kProgressLoading = 0.1f;
+constexpr float kProgressHeld = 1.0f;
+
+std::string where(const MenuEntry& e, const char* operation) {
+    return std::string(kind_row(e.kind).name) + "." + operation + ": ";
+}
+
+std::string text_of(const std::string* field) { return field ? *field : std::string(); }
+
+// The pack name by the kind's rule, or none (logged) when the link has no link name.
+std::optional<std::string> pack_name_of(const MenuEntry& e) {
+    const EntryKindRow& row = kind_row(e.kind);
+    switch (row.pack_name) {
+        case N::FolderAndName:
+            return text_of(e.Folder) + "/" + text_of(e.Name);
+        case N::Quiz:
+            return "ushtro/" + text_of(e.quiz_name);
+        case N::LinkOrObjectName:
+            if (auto name = link_name(text_of(e.mUri))) return name;
+            return e.self->object().name();
+        case N::LinkName:
+            if (auto name = link_name(text_of(e.mUri))) return name;
+            e.self->log().warning(where(e, "LoadObject") + "mUri \"" + text_of(e.mUri) +
+                                  "\" has no link name (\"%2F\" ... \"?alt\")");
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The name the tasks use: the one the press stored, or one named now (and stored when the kind
+// keeps it in a field).
+std::optional<std::string> current_pack_name(const MenuEntry& e) {
+    if (kind_row(e.kind).named_at_press && e.stored_name) return *e.stored_name;
+    auto name = pack_name_of(e);
+    if (name && e.stored_name) *e.stored_name = *name;
+    return name;
+}
+
+std::string file_of(const MenuEntry& e, const std::string& pack_name) {
+    const platform::Files& files = *e.self->services().files;
+    switch (kind_row(e.kind).file) {
+        case F::Cache:
+            return cache_path(*e.self, pack_name);
+        case F::Package:
+            return files.package_folder() + "/" + pack_name;
+        case F::PackageFolder:
+            return files.package_folder() + "/" + text_of(e.folder) + "/" + pack_name;
+        case F::PackageSlashed:
+            return files.package_folder() + "/" + with_slashes(pack_name);
+    }
+    return {};
+}
+
+void hide_overlay(const MenuEntry& e) {
+    if (kind_row(e.kind).overlay && e.loading && *e.loading) (*e.loading)->set_active(false);
+}
+
+void show_not_opened(const MenuEntry& e) {
+    if (Notice* notice = e.self->scene().require<Notice>()) notice->Show(kPackNotOpened);
+}
+
+// Closes the menu panels where the kind does, then imports. False when a step stopped it.
+bool import_held(const MenuEntry& e) {
+    if (kind_row(e.kind).closes_panels) {
+        auto* panels = e.self->scene().require<ButtonAnimationHandler>();
+        if (!panels) return false;
+        panels->Close();
+    }
+    // The kinds whose importer is not part of the app yet stop here, holding the pack.
+    if (e.importer) e.importer();
+    return true;
+}
+
+platform::ImageView* progress_image(const MenuEntry& e) {
+    platform::SceneObject* o = e.self->scene().find_active("LoadingImg");
+    platform::ImageView* view = o ? o->get<platform::ImageView>() : nullptr;
+    if (!view) e.self->log().warning(where(e, "LoadObject") + "no active object \"LoadingImg\" with an image view");
+    return view;
+}
+
+}  // namespace
+
+const EntryKindRow& kind_row(EntryKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+std::string cache_path(const platform::Component& entry, const std::string& pack_name) {
+    return entry.services().files->data_folder() + "/AssetData/" + pack_name + ".vexa3d";
+}
+
+void press_entry(const MenuEntry& e) {
+    const EntryKindRow& row = kind_row(e.kind);
+    auto name_pack = [&] {
+        if (!row.named_at_press || !e.stored_name) return;
+        if (auto name = pack_name_of(e)) *e.stored_name = *name;
+    };
+    auto show_overlay = [&] {
+        if (!row.overlay) return true;
+        auto* marker = e.self->scene().require<loadingless>();
+        platform::SceneObject* overlay = marker ? marker->overlay() : nullptr;
+        if (!overlay) return false;
+        if (e.loading) *e.loading = overlay;
+        overlay->set_active(true);
+        return true;
+    };
+    if (row.overlay_first) {
+        if (!show_overlay()) return;
+        name_pack();
+    } else {
+        name_pack();
+        if (!show_overlay()) return;
+    }
+    e.self->tasks().start(*e.self, LoadObject(e));
+}
+
+platform::Task LoadObject(MenuEntry e, bool after_download) {
+    const EntryKindRow& row = kind_row(e.kind);
+    platform::ImageView* progress = nullptr;
+    if (row.progress_image && !(progress = progress_image(e))) co_return;
+
+    if (*e.bundle) {
+        if (progress) progress->set_fill(kProgressHeld);
+        import_held(e);
+        co_return;
+    }
+
+    if (progress) progress->set_fill(kProgressLoading);
+    std::optional<std::string> name = current_pack_name(e);
+    if (!name) co_return;
+    const std::string path = file_of(e, *name);
+    *e.bundle = co_await e.self->services().packs->load(path);
+    if (*e.bundle) {
+        if (progress) progress->set_fill(kProgressHeld);
+        import_held(e);
+        co_return;
+    }
+
+    e.self->log().info(kFailedToLoad);
+    if (row.address == A::None) co_return;
+    if (after_download) {
+        // One download a press: a saved file that does not open leaves the cache and the
+        // student hears about it, instead of a download that repeats.
+        platform::Files& files = *e.self->services().files;
+        auto removed = co_await platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+            std::string error;
+            return files.remove_file(path, error) ? std::string() : error;
+        });
+        if (!removed.empty()) e.self->log().warning(removed);
+        hide_overlay(e);
+        show_not_opened(e);
+        co_return;
+    }
+    co_await downloadAsset(e);
+}
+
+platform::Task downloadAsset(MenuEntry e) {
+    const EntryKindRow& row = kind_row(e.kind);
+    std::string address;
+    if (row.address == A::BaseUrlAndName) {
+        std::optional<std::string> name = current_pack_name(e);
+        if (!name) co_return;
+        address = text_of(e.config_url) + *name;
+    } else {
+        address = text_of(e.mUri);
+    }
+    if (row.logs_address) e.self->log().info(address);
+
+    platform::WebResponse response = co_await e.self->services().web->get(address);
+    // An error page is not a pack: an error status fails the download as a lost connection does.
+    if (response.network_error || response.error_status) {
+        e.self->log().info("Error while Downloading Data: " + response.error);
+        hide_overlay(e);
+        co_return;
+    }
+    e.self->log().info("Success");
+
+    // The file is saved under the name the loading task looks for. A link without a link name
+    // names no file to save.
+    std::string saved_name;
+    if (row.pack_name == N::LinkOrObjectName) {
+        auto link = link_name(text_of(e.mUri));
+        if (!link) co_return;
+        saved_name = *link;
+    } else {
+        std::optional<std::string> name = current_pack_name(e);
+        if (!name) co_return;
+        saved_name = *name;
+    }
+    SaveOutcome outcome = SaveOutcome::Saved;
+    co_await save(e, std::move(response.bytes), cache_path(*e.self, saved_name), outcome);
+    if (outcome == SaveOutcome::NoFolder) {
+        hide_overlay(e);
+        show_not_opened(e);
+        co_return;
+    }
+    co_await LoadObject(e, true);
+}
+
+platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string path, SaveOutcome& outcome) {
+    struct Result {
+        SaveOutcome outcome = SaveOutcome::Saved;
+        std::string error;
+    };
+    platform::Files& files = *e.self->services().files;
+    // The folder and the write are file work: off the main thread, so a large pack never holds
+    // up a frame.
+    Result r = co_await platform::in_background<Result>(
+        *e.self->services().tasks, [&files, path, data = std::move(data)]() -> Result {
+            const std::string folder = platform::Files::directory_of(path);
+            std::string error;
+            if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
+                return {SaveOutcome::NoFolder, error};
+            platform::WriteResult w = files.write_all(path, data);
+            if (!w.ok) return {SaveOutcome::WriteFailed, w.error};
+            return {};
+        });
+    outcome = r.outcome;
+    const std::string shown = with_backslashes(path);
+    switch (r.outcome) {
+        case SaveOutcome::Saved:
+            e.self->log().info("Saved Data to: " + shown);
+            break;
+        case SaveOutcome::WriteFailed:
+            e.self->log().warning("Failed To Save Data to: " + shown);
+            e.self->log().warning("Error: " + r.error);
+            break;
+        case SaveOutcome::NoFolder:
+            e.self->log().warning(r.error);
+            break;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The six kinds of menu entry share one press, one loading task, one download task and one save.
+// Every difference between the kinds is a row of the table of kinds; each entry hands the
+// routines a MenuEntry: its kind and pointers to its own fields.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Packs.h"
+#include "platform/Task.h"
+
+namespace platform {
+class Component;
+class SceneObject;
+}  // namespace platform
+
+enum class EntryKind { PhotoLoad, QuizLoad, LocalFiles, Load, FilesSet, a123 };
+
+// How the kind names its pack.
+enum class PackNameRule {
+    FolderAndName,     // `Folder` + "/" + `Name`
+    Quiz,              // "ushtro/" + `name`
+    LinkOrObjectName,  // the link name of `mUri`; the scene object's name when it has none
+    LinkName,          // the link name of `mUri`; none stops the task
+};
+
+// Where the kind reads its pack.
+enum class PackFile {
+    Cache,             // data folder / "AssetData" / (pack name + ".vexa3d")
+    Package,           // package data folder / pack name
+    PackageFolder,     // package data folder / `folder` / pack name
+    PackageSlashed,    // package data folder / (pack name with every "%2F" turned into "/")
+};
+
+// Where the kind downloads its pack from when the file does not load.
+enum class Address {
+    None,              // never downloads
+    BaseUrlAndName,    // `config_url` + the pack name
+    Uri,               // `mUri`
+};
+
+struct EntryKindRow {
+    EntryKind kind;
+    const char* name;
+    PackNameRule pack_name;
+    bool named_at_press;    // the press stores the pack name; the tasks read it back
+    PackFile file;
+    Address address;
+    bool logs_address;
+    bool overlay;           // shown at press, hidden by the import or a failed download
+    bool overlay_first;     // the press shows the overlay before it names the pack
+    bool progress_image;    // "LoadingImg" filled 0.1 while loading, 1 once held
+    bool closes_panels;     // the menu panels are closed just before the import
+};
+
+const EntryKindRow& kind_row(EntryKind kind);
+
+// One entry as the shared routines see it. Pointers are into the entry's own fields (null where
+// its kind has no such field); they live as long as the entry, and so do its tasks.
+struct MenuEntry {
+    EntryKind kind = EntryKind::PhotoLoad;
+    platform::Component* self = nullptr;
+    platform::PackHandle* bundle = nullptr;      // `mBundle`
+    const std::string* Folder = nullptr;
+    const std::string* Name = nullptr;
+    const std::string* quiz_name = nullptr;      // `name` of QuizLoad
+    const std::string* mUri = nullptr;
+    const std::string* folder = nullptr;         // `folder` of Load
+    const std::string* config_url = nullptr;
+    std::string* stored_name = nullptr;          // `myName`, or `name` of Load and FilesSet
+    platform::SceneObject** loading = nullptr;   // the loading overlay, as the press found it
+    // The kind's importer; empty for the kinds whose importer is not part of the app yet.
+    std::function<void()> importer;
+};
+
+// The notice a student sees when a downloaded pack does not open.
+inline constexpr const char* kPackNotOpened = "Materiali nuk u hap. Provo përsëri më vonë.";
+
+// The press operation: the kind's steps before its loading task, then the task, started.
+void press_entry(const MenuEntry& entry);
+
+// The loading task. After a download it reads the file just saved; when that does not load,
+// the file is removed, the overlay hidden and the notice shown, with no second download.
+platform::Task LoadObject(MenuEntry entry, bool after_download = false);
+// The download task: GET, save, then a loading task of the saved file.
+platform::Task downloadAsset(MenuEntry entry);
+
+enum class SaveOutcome { Saved, WriteFailed, NoFolder };
+// Writes the bytes atomically on a worker thread, creating the folder first; logs the outcome.
+platform::Task save(MenuEntry entry, std::vector<unsigned char> data, std::string path, SaveOutcome& outcome);
+
+// The pack cache path of a pack name: data folder / "AssetData" / (name + ".vexa3d").
+std::string cache_path(const platform::Component& entry, const std::string& pack_name);
