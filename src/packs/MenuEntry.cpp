@@ -147,6 +147,9 @@ void press_entry(const MenuEntry& e) {
     e.self->tasks().start(*e.self, LoadObject(e));
 }
 
+// Every awaited operation is a named local, never a temporary of the co_await expression: GCC 12
+// destroys such temporaries (and what a lambda among them captured) twice.
+
 platform::Task LoadObject(MenuEntry e, bool after_download) {
     const EntryKindRow& row = kind_row(e.kind);
     platform::ImageView* progress = nullptr;
@@ -162,7 +165,8 @@ platform::Task LoadObject(MenuEntry e, bool after_download) {
     std::optional<std::string> name = current_pack_name(e);
     if (!name) co_return;
     const std::string path = file_of(e, *name);
-    *e.bundle = co_await e.self->services().packs->load(path);
+    auto loading = e.self->services().packs->load(path);
+    *e.bundle = co_await loading;
     if (*e.bundle) {
         if (progress) progress->set_fill(kProgressHeld);
         import_held(e);
@@ -175,16 +179,18 @@ platform::Task LoadObject(MenuEntry e, bool after_download) {
         // One download a press: a saved file that does not open leaves the cache and the
         // student hears about it, instead of a download that repeats.
         platform::Files& files = *e.self->services().files;
-        auto removed = co_await platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+        auto removing = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
             std::string error;
             return files.remove_file(path, error) ? std::string() : error;
         });
+        std::string removed = co_await removing;
         if (!removed.empty()) e.self->log().warning(removed);
         hide_overlay(e);
         show_not_opened(e);
         co_return;
     }
-    co_await downloadAsset(e);
+    platform::Task download = downloadAsset(e);
+    co_await std::move(download);
 }
 
 platform::Task downloadAsset(MenuEntry e) {
@@ -199,7 +205,8 @@ platform::Task downloadAsset(MenuEntry e) {
     }
     if (row.logs_address) e.self->log().info(address);
 
-    platform::WebResponse response = co_await e.self->services().web->get(address);
+    auto request = e.self->services().web->get(address);
+    platform::WebResponse response = co_await request;
     // An error page is not a pack: an error status fails the download as a lost connection does.
     if (response.network_error || response.error_status) {
         e.self->log().info("Error while Downloading Data: " + response.error);
@@ -221,13 +228,15 @@ platform::Task downloadAsset(MenuEntry e) {
         saved_name = *name;
     }
     SaveOutcome outcome = SaveOutcome::Saved;
-    co_await save(e, std::move(response.bytes), cache_path(*e.self, saved_name), outcome);
+    platform::Task saving = save(e, std::move(response.bytes), cache_path(*e.self, saved_name), outcome);
+    co_await std::move(saving);
     if (outcome == SaveOutcome::NoFolder) {
         hide_overlay(e);
         show_not_opened(e);
         co_return;
     }
-    co_await LoadObject(e, true);
+    platform::Task reload = LoadObject(e, true);
+    co_await std::move(reload);
 }
 
 platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string path, SaveOutcome& outcome) {
@@ -238,7 +247,7 @@ platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string pa
     platform::Files& files = *e.self->services().files;
     // The folder and the write are file work: off the main thread, so a large pack never holds
     // up a frame.
-    Result r = co_await platform::in_background<Result>(
+    auto writing = platform::in_background<Result>(
         *e.self->services().tasks, [&files, path, data = std::move(data)]() -> Result {
             const std::string folder = platform::Files::directory_of(path);
             std::string error;
@@ -248,6 +257,7 @@ platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string pa
             if (!w.ok) return {SaveOutcome::WriteFailed, w.error};
             return {};
         });
+    Result r = co_await writing;
     outcome = r.outcome;
     const std::string shown = with_backslashes(path);
     switch (r.outcome) {

@@ -1,0 +1,123 @@
+#include "packs/EntryWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "main/Components.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "support/ImageFixtures.h"
+#include "support/PackFixtures.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kFullRect = R"({"anchor_min": [0.0, 0.0], "anchor_max": [1.0, 1.0]})";
+
+// The lesson rows sit in the menu tree the importer reads: the row's ancestor 4 ("B") names
+// the group; ancestor 5 ("Lessons") has the header with the title image and title first.
+std::string scene_json(const std::string& rows) {
+    const std::string full = kFullRect;
+    return R"({"objects": [
+  {"name": "App", "rect": )" + full + R"(, "components": [
+     {"type": "OrientationManager"},
+     {"type": "AnimationHandler", "anime": "/App/Nav"}],
+   "children": [
+    {"name": "Nav", "components": [{"type": "AnimationController",
+       "states": [{"name": "idle", "length": 0.1, "loop": false, "tracks": [], "events": []}]}]},
+    {"name": "Menu", "rect": )" + full + R"(, "components": [
+       {"type": "VerticalLayoutGroup", "spacing": 10.0},
+       {"type": "ButtonAnimationHandler", "Anime": ["/App/Menu/Panel"]}],
+     "children": [
+      {"name": "Panel", "rect": {"size_delta": [100.0, 100.0]}, "components": [{"type": "AnimationController",
+         "states": [{"name": "closeButton", "length": 0.1, "loop": false, "tracks": [], "events": []},
+                    {"name": "openButton", "length": 0.1, "loop": false, "tracks": [], "events": []}]}]}]},
+    {"name": "Lessons", "rect": )" + full + R"(, "children": [
+      {"name": "Header", "children": [
+        {"name": "Image", "rect": {"size_delta": [200.0, 100.0]}, "components": [{"type": "ImageView", "image": "title"}]},
+        {"name": "Title", "components": [{"type": "TextLabel", "text": "Funksionet"}]}]},
+      {"name": "B", "children": [
+        {"name": "Box", "children": [
+          {"name": "Scroll", "children": [
+            {"name": "List", "children": [)" + rows + R"(]}]}]}]}]},
+    {"name": "LessonScreen", "active": false, "rect": )" + full + R"(, "components": [
+       {"type": "PhotoManager", "Image": "/App/LessonScreen/Scroll/Content/Page",
+        "ScrollView": "/App/LessonScreen/Scroll", "Content": "/App/LessonScreen/Scroll/Content",
+        "HelpButton": "/App/LessonScreen/HelpBox/Help", "HelpSprite": ["help0", "help1"],
+        "FillBar": "/App/LessonScreen/Bar", "BarText": "/App/LessonScreen/Counter",
+        "GroupText": "/App/LessonScreen/Group", "TitleText": "/App/LessonScreen/Title",
+        "TitleImage": "/App/LessonScreen/TitleImage", "math": 77, "missingPoints": [9]}],
+     "children": [
+      {"name": "Scroll", "rect": )" + full + R"(, "children": [
+        {"name": "Content", "rect": {"size_delta": [1080.0, 1920.0]}, "children": [
+          {"name": "Page", "rect": {}, "components": [{"type": "ImageView"}]}]}]},
+      {"name": "HelpBox", "children": [{"name": "Help", "rect": {}, "components": [{"type": "ImageView"}]}]},
+      {"name": "Bar", "rect": {}, "components": [{"type": "ProgressSlider"}]},
+      {"name": "Counter", "components": [{"type": "TextLabel"}]},
+      {"name": "Group", "components": [{"type": "TextLabel"}]},
+      {"name": "Title", "components": [{"type": "TextLabel"}]},
+      {"name": "TitleImage", "rect": {}, "components": [{"type": "ImageView"}]}]},
+    {"name": "Loading", "components": [{"type": "loadingless"}], "children": [{"name": "Overlay", "active": false}]},
+    {"name": "Notice", "active": false, "components": [{"type": "Notice"}],
+     "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
+    {"name": "LoadingImg", "rect": {}, "components": [{"type": "ImageView", "fill": 0.5}]}]}
+]})";
+}
+
+}  // namespace
+
+std::vector<engine::PackEntry> lesson_pack(const std::vector<std::string>& names,
+                                           const std::optional<std::string>& points) {
+    std::vector<engine::PackEntry> entries;
+    for (const auto& n : names) entries.push_back({n + ".png", png_image(40, 60, {250, 250, 250, 255}), true});
+    if (points) entries.push_back({"pikat.txt", bytes_of(*points), false});
+    return entries;
+}
+
+std::string pack_bytes(const std::vector<engine::PackEntry>& entries) {
+    fs::path dir = make_temp_dir("pack");
+    write_pack_or_fail(dir / "p.zip", entries);
+    std::string bytes = read_file(dir / "p.zip");
+    fs::remove_all(dir);
+    return bytes;
+}
+
+std::string lesson_row(const std::string& name, const std::string& entry_json) {
+    return R"({"name": ")" + name + R"(", "components": [)" + entry_json +
+           R"(, {"type": "UselessManager", "go1": "/App/Lessons", "go2": "/App/LessonScreen"}]})";
+}
+
+EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>& base)
+    : packages(make_temp_dir("packages")) {
+    const std::string url = base.value_or(base_url());
+    server.route("/settings.json", LoopbackServer::Reply::ok(R"({"urlAndroid": ")" + url + R"(", "urlIOS": ")" +
+                                                            url + R"(", "adBool": true, "adInt": 4})"));
+    t.emplace([&](engine::RuntimeOptions& o) {
+        o.settings_url = server.url("/settings.json");
+        o.package_dir = packages.string();
+    });
+    register_all_components(t->runtime.registry());
+    write_file(t->builtins / "title.png", png_image(200, 100, {30, 90, 200, 255}));
+    write_file(t->builtins / "help0.png", png_image(12, 12, {0, 0, 0, 255}));
+    write_file(t->builtins / "help1.png", png_image(12, 12, {255, 0, 0, 255}));
+    t->load(scene_json(rows));
+    t->runtime.settle();
+    t->runtime.idle(600);
+}
+
+EntryWorld::~EntryWorld() {
+    t.reset();
+    std::error_code ec;
+    fs::remove_all(packages, ec);
+}
+
+std::vector<std::string> EntryWorld::since(std::size_t from) {
+    auto lines = t->log_lines();
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()};
+}
+
+float EntryWorld::menu_spacing() { return get<platform::VerticalLayoutGroup>("/App/Menu").spacing; }
+
+}  // namespace testing_support

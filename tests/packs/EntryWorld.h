@@ -1,0 +1,62 @@
+#pragma once
+// A world for the menu entries: a loopback server that serves the remote settings document and
+// the packs, a runtime whose settings come from it, a package data folder of the test's own, and
+// a scene with everything the entries rely on (the lesson viewer and its controls, the menu tree
+// around the lesson rows, the panel handler, orientation and animation handlers, the loading
+// overlay, the notice and "LoadingImg").
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/PackWriter.h"
+#include "support/LoopbackServer.h"
+#include "support/TestRuntime.h"
+
+namespace testing_support {
+
+// Page images by name (.png) and an optional "pikat.txt".
+std::vector<engine::PackEntry> lesson_pack(const std::vector<std::string>& names,
+                                           const std::optional<std::string>& points = std::nullopt);
+std::string pack_bytes(const std::vector<engine::PackEntry>& entries);
+
+// Rows for the lesson list: {"name": ..., "components": [entry, UselessManager]}.
+std::string lesson_row(const std::string& name, const std::string& entry_json);
+
+struct EntryWorld {
+    LoopbackServer server;
+    std::filesystem::path packages;
+    std::optional<TestRuntime> t;
+
+    // Serves a settings document whose base URLs are this server's "/packs/" (or `base`), loads
+    // the scene with these lesson rows and lets the fetches of its entries complete.
+    explicit EntryWorld(const std::string& rows, const std::optional<std::string>& base = std::nullopt);
+    ~EntryWorld();
+
+    std::string base_url() const { return server.url("/packs/"); }
+    std::filesystem::path cache() const { return t->data / "AssetData"; }
+
+    platform::SceneObject& at(const std::string& path) { return t->at(path); }
+    template <class T>
+    T& get(const std::string& path) {
+        T* c = at(path).get<T>();
+        if (!c) throw std::runtime_error("no component at " + path);
+        return *c;
+    }
+    // Runs started moments, the operation, then frames until nothing is pending.
+    template <class T, class Op>
+    void press(const std::string& path, Op op) {
+        t->runtime.settle();
+        (get<T>(path).*op)();
+        t->runtime.idle(600);
+    }
+
+    // Log lines written from now on (see `since`).
+    std::size_t mark() { return t->log_lines().size(); }
+    std::vector<std::string> since(std::size_t mark);
+    // The spacing of the menu list, which every closing of the panels grows by 0.01.
+    float menu_spacing();
+    bool active(const std::string& path) { return at(path).active_self(); }
+};
+
+}  // namespace testing_support
