@@ -201,6 +201,20 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
     };
     float r = std::min({radius_units, w / 2, h / 2});
     if (r <= 0.5f) {
+        // An upright rectangle (a page's placeholder) is a plain fill: the software renderer
+        // fills rectangles several times faster than it fills triangles.
+        const Vec2 bl = to_screen(f.to_world.apply(f.min)), br = to_screen(f.to_world.apply({f.min.x + w, f.min.y}));
+        const Vec2 tr = to_screen(f.to_world.apply({f.min.x + w, f.min.y + h}));
+        constexpr float eps = 0.01f;
+        if (std::fabs(bl.y - br.y) < eps && std::fabs(br.x - tr.x) < eps && br.x > bl.x && tr.y < br.y) {
+            const SDL_FRect rect{bl.x, tr.y, br.x - bl.x, br.y - tr.y};
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            // Opaque: no blending, so the fill is a plain store.
+            if (col.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            return;
+        }
         vert(0, 0), vert(w, 0), vert(w, h), vert(0, 0), vert(w, h), vert(0, h);
     } else {
         // A fan around the centre through the four rounded corners.

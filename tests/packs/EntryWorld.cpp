@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kFullRect = R"({"anchor_min": [0.0, 0.0], "anchor_max": [1.0, 1.0]})";
+const char* kFullRect = R"({"anchor_min": [0.0, 0.0], "anchor_max": [1.0, 1.0], "size_delta": [0.0, 0.0]})";
 
 // The lesson rows sit in the menu tree the importer reads: the row's ancestor 4 ("B") names
 // the group; ancestor 5 ("Lessons") has the header with the title image and title first.
