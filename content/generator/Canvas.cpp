@@ -1,0 +1,227 @@
+#include "Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace demo {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+inline std::uint32_t hash3(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
+    std::uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ s * 0xcb1ab31fu;
+    h ^= h >> 13;
+    h *= 0x85ebca6bu;
+    h ^= h >> 16;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 15;
+    return h;
+}
+
+}  // namespace
+
+Canvas::Canvas(double scale)
+    : scale_(scale),
+      width_(static_cast<int>(std::lround(kDesignWidth * scale))),
+      height_(static_cast<int>(std::lround(kDesignHeight * scale))),
+      ink_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+int Canvas::px(double v) const { return static_cast<int>(std::lround(v * scale_)); }
+
+void Canvas::plot(int x, int y, double coverage, std::uint8_t ink) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    auto v = static_cast<std::uint8_t>(std::lround(std::min(coverage, 1.0) * ink));
+    auto& dst = ink_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    dst = std::max(dst, v);
+}
+
+void Canvas::line(Point a, Point b, double thickness, std::uint8_t ink) {
+    // Coverage from the distance to the segment: anti-aliased, with round caps.
+    double ax = a.x * scale_, ay = a.y * scale_, bx = b.x * scale_, by = b.y * scale_;
+    double half = std::max(0.5, thickness * scale_ / 2);
+    int x0 = static_cast<int>(std::floor(std::min(ax, bx) - half - 1));
+    int x1 = static_cast<int>(std::ceil(std::max(ax, bx) + half + 1));
+    int y0 = static_cast<int>(std::floor(std::min(ay, by) - half - 1));
+    int y1 = static_cast<int>(std::ceil(std::max(ay, by) + half + 1));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_ - 1);
+    y1 = std::min(y1, height_ - 1);
+    double dx = bx - ax, dy = by - ay;
+    double len2 = dx * dx + dy * dy;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            double px_ = x + 0.5 - ax, py_ = y + 0.5 - ay;
+            double t = len2 > 0 ? std::clamp((px_ * dx + py_ * dy) / len2, 0.0, 1.0) : 0.0;
+            double ex = px_ - t * dx, ey = py_ - t * dy;
+            double d = std::sqrt(ex * ex + ey * ey);
+            plot(x, y, half + 0.5 - d, ink);
+        }
+    }
+}
+
+void Canvas::dashed_line(Point a, Point b, double thickness, double dash, std::uint8_t ink) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    for (double s = 0; s < len; s += 2 * dash) {
+        double e = std::min(len, s + dash);
+        line({a.x + dx * s / len, a.y + dy * s / len}, {a.x + dx * e / len, a.y + dy * e / len}, thickness, ink);
+    }
+}
+
+void Canvas::polyline(const std::vector<Point>& pts, double thickness, bool closed, std::uint8_t ink) {
+    for (std::size_t i = 1; i < pts.size(); ++i) line(pts[i - 1], pts[i], thickness, ink);
+    if (closed && pts.size() > 2) line(pts.back(), pts.front(), thickness, ink);
+}
+
+void Canvas::arrow(Point a, Point b, double thickness, std::uint8_t ink) {
+    line(a, b, thickness, ink);
+    double ang = std::atan2(b.y - a.y, b.x - a.x);
+    double head = 14;
+    for (double side : {0.45, -0.45}) {
+        Point p{b.x - head * std::cos(ang + side), b.y - head * std::sin(ang + side)};
+        line(b, p, thickness, ink);
+    }
+}
+
+void Canvas::rect(double x, double y, double w, double h, double thickness, std::uint8_t ink) {
+    polyline({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, thickness, true, ink);
+}
+
+void Canvas::fill_rect(double x, double y, double w, double h, std::uint8_t ink) {
+    int x0 = std::max(0, px(x)), y0 = std::max(0, px(y));
+    int x1 = std::min(width_, px(x + w)), y1 = std::min(height_, px(y + h));
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx) plot(xx, yy, 1.0, ink);
+}
+
+void Canvas::circle(Point c, double r, double thickness, std::uint8_t ink) {
+    std::vector<Point> pts;
+    int n = std::max(24, static_cast<int>(r * scale_ / 3));
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * kPi * i / n;
+        pts.push_back({c.x + r * std::cos(t), c.y + r * std::sin(t)});
+    }
+    polyline(pts, thickness, true, ink);
+}
+
+void Canvas::fill_circle(Point c, double r, std::uint8_t ink) {
+    double cx = c.x * scale_, cy = c.y * scale_, rr = r * scale_;
+    for (int y = static_cast<int>(cy - rr - 1); y <= static_cast<int>(cy + rr + 1); ++y)
+        for (int x = static_cast<int>(cx - rr - 1); x <= static_cast<int>(cx + rr + 1); ++x) {
+            double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            plot(x, y, rr + 0.5 - d, ink);
+        }
+}
+
+double Canvas::text(TextRenderer& tr, double x, double y, std::string_view s, FontStyle style, double size,
+                    std::uint8_t ink) {
+    int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
+    TextMask m = tr.render(s, style, size_px);
+    int ox = px(x), oy = px(y);
+    for (int yy = 0; yy < m.height; ++yy)
+        for (int xx = 0; xx < m.width; ++xx) {
+            std::uint8_t a = m.alpha[static_cast<std::size_t>(yy) * static_cast<std::size_t>(m.width) + static_cast<std::size_t>(xx)];
+            if (a) plot(ox + xx, oy + yy, a / 255.0, ink);
+        }
+    return m.width / scale_;
+}
+
+double Canvas::text_centered(TextRenderer& tr, double cx, double y, std::string_view s, FontStyle style,
+                             double size, std::uint8_t ink) {
+    double w = text_width(tr, s, style, size);
+    return text(tr, cx - w / 2, y, s, style, size, ink);
+}
+
+double Canvas::text_right(TextRenderer& tr, double right, double y, std::string_view s, FontStyle style,
+                          double size, std::uint8_t ink) {
+    double w = text_width(tr, s, style, size);
+    return text(tr, right - w, y, s, style, size, ink);
+}
+
+double Canvas::text_width(TextRenderer& tr, std::string_view s, FontStyle style, double size) const {
+    int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
+    return tr.width(s, style, size_px) / scale_;
+}
+
+double Canvas::line_height(TextRenderer& tr, FontStyle style, double size) const {
+    int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
+    return tr.line_height(style, size_px) / scale_;
+}
+
+std::vector<std::string> Canvas::wrap(TextRenderer& tr, std::string_view s, FontStyle style, double size,
+                                      double max_width) const {
+    int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
+    return tr.wrap(s, style, size_px, static_cast<int>(max_width * scale_));
+}
+
+std::vector<std::uint8_t> Canvas::scan(std::uint64_t seed, double tilt_degrees) const {
+    const auto s32 = static_cast<std::uint32_t>(seed ^ (seed >> 32));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+
+    // Paper tone of this sheet, and a coarse grid of slow brightness changes across it.
+    const double tone = 244 + (hash3(1, 2, s32) % 9);
+    const double warm = 2 + (hash3(3, 4, s32) % 4);
+    const int cell = std::max(8, static_cast<int>(64 * scale_));
+    const int gw = width_ / cell + 2, gh = height_ / cell + 2;
+    std::vector<float> grid(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+    for (int gy = 0; gy < gh; ++gy)
+        for (int gx = 0; gx < gw; ++gx)
+            grid[static_cast<std::size_t>(gy) * gw + gx] =
+                static_cast<float>((hash3(static_cast<std::uint32_t>(gx), static_cast<std::uint32_t>(gy), s32 + 7) % 1000) / 1000.0 * 7.0 - 3.5);
+    // The scanner lid leaves one edge a little darker.
+    const bool shade_left = hash3(5, 6, s32) & 1;
+    const double shade_width = 60 * scale_;
+
+    const double th = tilt_degrees * kPi / 180.0;
+    const double c = std::cos(th), sn = std::sin(th);
+    const double cx = width_ / 2.0, cy = height_ / 2.0;
+
+    for (int y = 0; y < height_; ++y) {
+        const int gy = y / cell;
+        const double fy = static_cast<double>(y % cell) / cell;
+        for (int x = 0; x < width_; ++x) {
+            // Ink: sample the unrotated page at the point that lands here after the tilt.
+            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            double sx = c * dx + sn * dy + cx - 0.5;
+            double sy = -sn * dx + c * dy + cy - 0.5;
+            double a = 0;
+            int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (ix >= -1 && iy >= -1 && ix < width_ && iy < height_) {
+                double fx = sx - ix, fyy = sy - iy;
+                auto at = [&](int xx, int yy) -> double {
+                    if (xx < 0 || yy < 0 || xx >= width_ || yy >= height_) return 0;
+                    return ink_[static_cast<std::size_t>(yy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(xx)];
+                };
+                a = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fyy) +
+                    (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fyy;
+                a /= 255.0;
+            }
+            const int gx = x / cell;
+            const double fx = static_cast<double>(x % cell) / cell;
+            const std::size_t g0 = static_cast<std::size_t>(gy) * gw + gx;
+            double slow = (grid[g0] * (1 - fx) + grid[g0 + 1] * fx) * (1 - fy) +
+                          (grid[g0 + gw] * (1 - fx) + grid[g0 + gw + 1] * fx) * fy;
+            std::uint32_t h = hash3(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s32);
+            double grain = static_cast<double>((h & 7) + ((h >> 3) & 7)) / 2.0 - 3.5;
+            double edge = shade_left ? x : width_ - 1 - x;
+            double shade = edge < shade_width ? (1 - edge / shade_width) * 14 : 0;
+            // A rare dark speck of dust.
+            double speck = ((h >> 8) % 40000 == 0) ? 90 : 0;
+            double paper = tone + slow + grain - shade - speck;
+            double ink_strength = a * (0.86 + ((h >> 20) & 15) / 150.0);
+            double r = paper * (1 - ink_strength) + 32 * ink_strength;
+            double g = (paper - warm * 0.4) * (1 - ink_strength) + 32 * ink_strength;
+            double b = (paper - warm) * (1 - ink_strength) + 40 * ink_strength;
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3];
+            o[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0, 255.0));
+            o[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0, 255.0));
+            o[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 255.0));
+        }
+    }
+    return out;
+}
+
+}  // namespace demo

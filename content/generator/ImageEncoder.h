@@ -1,0 +1,12 @@
+#pragma once
+// Encodes scanned pages: JPEG through the TurboJPEG API, PNG through libpng. Both write the same
+// bytes for the same pixels (no time stamps, fixed settings). Failures throw std::runtime_error.
+#include <cstdint>
+#include <vector>
+
+namespace demo {
+
+std::vector<std::uint8_t> encode_jpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int quality);
+std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgb, int width, int height);
+
+}  // namespace demo
