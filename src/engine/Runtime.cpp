@@ -1,5 +1,8 @@
 #include "engine/Runtime.h"
 
+#include <algorithm>
+
+#include "engine/AdInterstitial.h"
 #include "platform/ui/AnimationController.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
@@ -20,10 +23,45 @@ void register_components(platform::Registry& r) {
     r.add<platform::VerticalLayoutGroup>("VerticalLayoutGroup");
     r.add<platform::Control>("Control");
     r.add<platform::AnimationController>("AnimationController");
+    r.add<AdInterstitial>("AdInterstitial");
 }
 
+namespace {
+
+WebOptions web_options(const RuntimeOptions& o) {
+    WebOptions w;
+    // The bundled settings document gives a file URL as the base of downloads; a document
+    // fetched over the network must not make the app read local files.
+    w.allow_file_urls = o.allow_file_urls || o.settings_url.empty();
+    w.max_bytes = static_cast<std::size_t>(std::max(o.max_download_mb, 1)) << 20;
+    return w;
+}
+
+std::string settings_url(const RuntimeOptions& o) {
+    return o.settings_url.empty() ? WebClient::file_url(PROVIM_BUNDLED_SETTINGS) : o.settings_url;
+}
+
+}  // namespace
+
 Runtime::Runtime(const RuntimeOptions& options)
-    : options_(options), scheduler_(log_), random_(options.seed), resources_(options.builtins_dir) {
+    : options_(options),
+      scheduler_(log_),
+      random_(options.seed),
+      resources_(options.builtins_dir),
+      files_(options.data_dir, options.package_dir.empty() ? PROVIM_DEFAULT_PACKAGE_DIR : options.package_dir,
+             options.builtins_dir, scheduler_, log_),
+      download_cache_(files_.data_folder(), log_),
+      web_(web_options(options), scheduler_, log_),
+      // The settings address is the app's own configuration, so it may be a file URL.
+      remote_(settings_url(options), web_.requester(true), files_.data_folder() + "/RemoteSettings.json", files_,
+              scheduler_, log_),
+      packs_(scheduler_, log_),
+      image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
+      settings_(settings_folder(files_.data_folder(), log_), log_),
+      screen_(log_),
+      input_(log_),
+      collation_(options.locale, log_),
+      ads_(log_) {
     register_components(registry_);
     services_.log = &log_;
     services_.tasks = &scheduler_;
@@ -31,6 +69,20 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.clock = &clock_;
     services_.resources = &resources_;
     services_.registry = &registry_;
+    services_.packs = &packs_;
+    services_.files = &files_;
+    services_.download_cache = &download_cache_;
+    services_.web = &web_;
+    services_.remote = &remote_;
+    services_.settings = &settings_;
+    services_.screen = &screen_;
+    services_.input = &input_;
+    services_.collation = &collation_;
+    services_.ads = &ads_;
+    screen_.on_root_size([this](platform::Vec2 size) {
+        if (scene_) scene_->set_root_size(size);
+    });
+    ads_.on_scene([this] { return scene_.get(); });
 }
 
 Runtime::~Runtime() {
@@ -43,6 +95,7 @@ Runtime::~Runtime() {
 void Runtime::adopt(std::unique_ptr<platform::Scene> scene) {
     if (scene_) scene_->visit([&](platform::SceneObject& o) { scheduler_.end_tasks_of(o); });
     scene_ = std::move(scene);
+    scene_->set_root_size(screen_.root_size());
     scene_->go_live();
 }
 
@@ -63,6 +116,7 @@ bool Runtime::load_scene_text(std::string_view text, SceneLoadError& error) {
 void Runtime::frame() {
     if (!scene_) return;
     clock_.advance(options_.headless ? 1.0f / 60 : clock_.delta_time());
+    input_.begin_frame();
     scene_->run_due_started();
     scheduler_.drain(options_.headless);
     scene_->run_due_started();

@@ -6,11 +6,22 @@
 #include <string>
 
 #include "engine/BuiltinResources.h"
+#include "engine/DownloadCacheFolder.h"
+#include "engine/FileSystem.h"
 #include "engine/FrameClock.h"
+#include "engine/ImageCache.h"
+#include "engine/IcuCollation.h"
+#include "engine/LocalAds.h"
 #include "engine/LogHub.h"
 #include "engine/RandomSource.h"
+#include "engine/RemoteSettingsClient.h"
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
+#include "engine/ScreenState.h"
+#include "engine/SqliteSettings.h"
+#include "engine/TouchInput.h"
+#include "engine/WebClient.h"
+#include "engine/ZipPacks.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 
@@ -44,6 +55,11 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     FrameClock& clock() { return clock_; }
     const platform::Services& services() const { return services_; }
+    // Decoded pixels for drawing, under the budget of `image_cache_mb`.
+    ImageCache& image_cache() { return image_cache_; }
+    ScreenState& screen_state() { return screen_; }
+    TouchInput& touch_input() { return input_; }
+    LocalAds& local_ads() { return ads_; }
 
     // Loads a scene and makes it live; on failure the current scene stays.
     bool load_scene_file(const std::string& file, SceneLoadError& error);
@@ -70,6 +86,17 @@ private:
     RandomSource random_;
     FrameClock clock_;
     BuiltinResources resources_;
+    FileSystem files_;
+    DownloadCacheFolder download_cache_;
+    WebClient web_;
+    RemoteSettingsClient remote_;
+    ZipPacks packs_;
+    ImageCache image_cache_;
+    SqliteSettings settings_;
+    ScreenState screen_;
+    TouchInput input_;
+    IcuCollation collation_;
+    LocalAds ads_;
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;

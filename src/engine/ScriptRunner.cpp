@@ -48,6 +48,7 @@ std::vector<std::string> split_words(const std::string& line) {
 
 ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out) : runtime_(runtime), out_(out) {
     add_builtin_commands();
+    add_platform_commands(*this, runtime_);
 }
 
 void ScriptRunner::add(const std::string& name, std::string usage, Command command) {

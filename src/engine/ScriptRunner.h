@@ -57,4 +57,7 @@ private:
     const Entry* current_ = nullptr;
 };
 
+// The platform services' commands (engine/PlatformCommands.cpp).
+void add_platform_commands(ScriptRunner& runner, Runtime& runtime);
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
+#include "engine/ViewCommands.h"
 #include "main/Components.h"
 #include "main/RuntimeFlags.h"
 
@@ -62,5 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::ScriptRunner runner(runtime, std::cout);
+    engine::View view(runtime);
+    engine::add_view_commands(runner, view);
     return runner.run_file(script, std::cerr);
 }

@@ -109,17 +109,18 @@ TEST(Script, IdleRunsFramesUntilNothingIsPending) {
 
 TEST(Script, TheProgramPlaysAScriptAndExitsTwoOnAScriptError) {
     auto dir = make_temp_dir("script");
-    write_file(dir / "ok.script", std::string("press /App/StartScreen/Start\ndump /App/StartScreen/Status TextLabel\n"));
-    write_file(dir / "bad.script", std::string("frames 1\n\npress /App/StartScreen/Title\n"));
+    write_file(dir / "ok.script", std::string("press /App/StartScreen/Start\nframes 20\ndump /App/Menu/TopBar/Title TextLabel\n"));
+    write_file(dir / "bad.script", std::string("frames 1\n\npress /App/StartScreen/Hero/Title\n"));
     std::string base = std::string(PROVIM_BINARY) + " --headless --seed 3 --scene " PROVIM_DEMO_SCENE " --script ";
 
     Outcome ok = run_program(base + (dir / "ok.script").string());
     EXPECT_EQ(ok.code, 0) << ok.out;
-    EXPECT_NE(ok.out.find("\"text\":\"Duke u ngarkuar…\""), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("\"active_in_tree\":true"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("\"text\":\"Zgjidh si të studiosh\""), std::string::npos) << ok.out;
 
     Outcome bad = run_program(base + (dir / "bad.script").string());
     EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.out.find("script:3: /App/StartScreen/Title has no Control"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("script:3: /App/StartScreen/Hero/Title has no Control"), std::string::npos) << bad.out;
 
     Outcome args = run_program(std::string(PROVIM_BINARY) + " --frobnicate");
     EXPECT_EQ(args.code, 2);
@@ -130,9 +131,12 @@ TEST(Script, TheProgramPlaysAScriptAndExitsTwoOnAScriptError) {
 TEST(Author, RunsOperationsThenSavesTheScene) {
     auto dir = make_temp_dir("author");
     auto out = dir / "saved.json";
-    std::string cmd = std::string(PROVIM_AUTHOR_BINARY) + " --scene " PROVIM_DEMO_SCENE +
-                      " --call /App/StartScreen/Status TextLabel.set_text \"Mirë se erdhe\""
-                      " --call /App/StartScreen/Progress ProgressSlider.set_value 0.25 --save " + out.string();
+    auto scene = dir / "scene.json";
+    write_file(scene, std::string(R"({"objects": [{"name": "Status", "components": [{"type": "TextLabel"}]},
+                                                  {"name": "Bar", "components": [{"type": "ProgressSlider"}]}]})"));
+    std::string cmd = std::string(PROVIM_AUTHOR_BINARY) + " --scene " + scene.string() +
+                      " --call /Status TextLabel.set_text \"Mirë se erdhe\""
+                      " --call /Bar ProgressSlider.set_value 0.25 --save " + out.string();
     Outcome r = run_program(cmd);
     ASSERT_EQ(r.code, 0) << r.out;
     std::string saved = read_file(out);

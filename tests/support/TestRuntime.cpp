@@ -44,24 +44,33 @@ std::string read_file(const fs::path& p) {
     return ss.str();
 }
 
-static engine::RuntimeOptions options_for(const fs::path& builtins) {
+static engine::RuntimeOptions options_for(const fs::path& builtins, const fs::path& data,
+                                          const std::function<void(engine::RuntimeOptions&)>& adjust) {
     engine::RuntimeOptions o;
     o.seed = 7;
     o.builtins_dir = builtins.string();
+    o.data_dir = data.string();
     o.headless = true;
+    if (adjust) adjust(o);
     return o;
 }
 
-TestRuntime::TestRuntime() : builtins(make_temp_dir("builtins")), runtime(options_for(builtins)) {
+TempFolders::~TempFolders() {
+    std::error_code ec;
+    fs::remove_all(builtins, ec);
+    fs::remove_all(data, ec);
+}
+
+TestRuntime::TestRuntime() : TestRuntime(nullptr) {}
+
+TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust)
+    : TempFolders{make_temp_dir("builtins"), make_temp_dir("data")}, runtime(options_for(builtins, data, adjust)) {
     register_test_components(runtime.registry());
     runtime.log().keep_lines(true);
     moments().clear();
 }
 
-TestRuntime::~TestRuntime() {
-    std::error_code ec;
-    fs::remove_all(builtins, ec);
-}
+TestRuntime::~TestRuntime() = default;
 
 platform::Scene& TestRuntime::load(const std::string& json) {
     engine::SceneLoadError error;

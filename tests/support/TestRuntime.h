@@ -2,6 +2,7 @@
 // A real runtime for tests: engine services, test components, log kept in memory, built-in
 // resources in a temporary folder that the test can fill.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,19 @@ void write_file(const std::filesystem::path& p, const std::vector<unsigned char>
 void write_file(const std::filesystem::path& p, const std::string& text);
 std::string read_file(const std::filesystem::path& p);
 
-struct TestRuntime {
+// Temporary folders that outlive the runtime using them: removed after it has closed its files.
+struct TempFolders {
     std::filesystem::path builtins;
+    std::filesystem::path data;  // the persistent data folder (settings store)
+    ~TempFolders();
+};
+
+struct TestRuntime : TempFolders {
     engine::Runtime runtime;
 
     TestRuntime();
+    // With options changed by `adjust` (the data folder stays this test's own unless changed).
+    explicit TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adjust);
     ~TestRuntime();
 
     // Loads the scene text; fails the test on a load error.

@@ -14,6 +14,7 @@ void ImageView::describe(Describe<ImageView>& d) {
     d.field<&ImageView::image>("image")
         .field<&ImageView::colour>("colour")
         .field<&ImageView::fill>("fill")
+        .field<&ImageView::corner_radius>("corner_radius")
         .op<&ImageView::set_fill>("set_fill")
         .op<&ImageView::resize_to_natural_size>("resize_to_natural_size");
 }

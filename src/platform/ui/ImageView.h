@@ -8,12 +8,15 @@ namespace platform {
 template <class T>
 class Describe;
 
-// Draws an image tinted by a colour, filled from the left up to a fraction of its width.
+// Draws an image tinted by a colour (or, without an image, a plain colour), filled from the
+// left up to a fraction of its width.
 class ImageView : public Component {
 public:
     Image image;
     Colour colour;
     float fill = 1.0f;
+    // Rounded corners, in interface units, for views drawn as plain colour.
+    float corner_radius = 0;
 
     void set_fill(float f) { fill = f; }
     // Sets the layout rectangle's size delta to the image's natural size.

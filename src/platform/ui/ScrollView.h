@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/Geometry.h"
 
 namespace platform {
 
@@ -16,6 +17,13 @@ public:
     bool vertical = true;
 
     void set_content(LayoutRect* c) { content = c; }
+
+    void frame() override { clamp(); }
+    // Moves the content by a drag (world units), along the axes that scroll, within bounds.
+    void drag_by(Vec2 delta);
+    // Keeps the content within bounds: it covers the viewport where it is larger, and shows
+    // its start (top, left) where it is smaller.
+    void clamp();
 
     static void describe(Describe<ScrollView>& d);
 };

@@ -9,7 +9,9 @@ void TextLabel::describe(Describe<TextLabel>& d) {
         .field<&TextLabel::font_size>("font_size")
         .field<&TextLabel::colour>("colour")
         .field<&TextLabel::align>("align")
+        .field<&TextLabel::valign>("valign")
         .field<&TextLabel::wrap>("wrap")
+        .field<&TextLabel::bold>("bold")
         .op<&TextLabel::set_text>("set_text");
 }
 

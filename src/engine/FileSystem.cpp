@@ -1,0 +1,220 @@
+#include "engine/FileSystem.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTempMarker = ".provim-tmp-";
+constexpr std::size_t kTempRandom = 6;  // mkstemp's XXXXXX
+// Room for the dot, the marker and the random part within a 255-byte file name.
+constexpr std::size_t kMaxBaseInTempName = 255 - 1 - 12 - kTempRandom;
+
+std::string describe_errno(int err) { return std::strerror(err); }
+
+platform::WriteResult failure(const std::string& path, const std::string& step, int err) {
+    return {false, "Could not " + step + " \"" + path + "\": " + describe_errno(err)};
+}
+
+bool write_fully(int fd, const unsigned char* data, std::size_t size, int& err) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A folder's fsync makes the rename itself durable. Some file systems refuse it for folders;
+// the file's own data is already on disk then, so that is not a failed write.
+void sync_folder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileSystem::FileSystem(std::string data_folder, std::string package_folder, std::string resources_folder,
+                       platform::Tasks& tasks, platform::Log& log)
+    : data_(data_folder.empty() ? default_data_folder() : std::move(data_folder)),
+      packages_(std::move(package_folder)),
+      resources_(std::move(resources_folder)),
+      tasks_(tasks) {
+    std::string error;
+    if (!create_directories(data_, error)) {
+        log.warning("Cannot create the data folder: " + error);
+        return;
+    }
+    remove_leftovers(data_, log);
+}
+
+std::string FileSystem::default_data_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/provim";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else {
+        struct passwd pw {};
+        struct passwd* found = nullptr;
+        char buf[4096];
+        if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+            home = found->pw_dir;
+    }
+    if (home.empty()) return (fs::temp_directory_path() / "provim").string();
+    return home + "/.local/share/provim";
+}
+
+bool FileSystem::directory_exists(const std::string& path) const {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileSystem::create_directories(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "Could not create a folder: the path is empty";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (directory_exists(path)) return true;
+    error = "Could not create the folder \"" + path + "\": " +
+            (ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
+bool FileSystem::is_leftover_name(const std::string& name) {
+    if (name.size() < 1 + std::strlen(kTempMarker) + kTempRandom + 1 || name[0] != '.') return false;
+    std::size_t marker = name.size() - kTempRandom - std::strlen(kTempMarker);
+    if (name.compare(marker, std::strlen(kTempMarker), kTempMarker) != 0) return false;
+    for (std::size_t i = name.size() - kTempRandom; i < name.size(); ++i) {
+        char c = name[i];
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+platform::WriteResult FileSystem::write_atomically(const std::string& path, const unsigned char* data,
+                                                   std::size_t size) {
+    std::string folder = directory_of(path);
+    std::string base = folder.empty() ? path : path.substr(path.find_last_of('/') + 1);
+    if (base.empty() || base == "." || base == "..")
+        return {false, "Could not write \"" + path + "\": not a file name"};
+    if (folder.empty()) folder = ".";
+
+    // A file that is replaced keeps its permissions; a new one gets the usual rw-r--r--.
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+
+    std::string temp = folder + "/." + base.substr(0, kMaxBaseInTempName) + kTempMarker + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return failure(path, "create a temporary file beside", errno);
+
+    int err = 0;
+    const char* step = nullptr;
+    if (!write_fully(fd, data, size, err)) step = "write";
+    else if (::fchmod(fd, mode) != 0) err = errno, step = "set the permissions of";
+    else if (::fsync(fd) != 0) err = errno, step = "flush";
+    if (::close(fd) != 0 && !step) err = errno, step = "close";
+    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) err = errno, step = "replace";
+    if (step) {
+        ::unlink(temp.c_str());
+        return failure(path, step, err);
+    }
+    sync_folder(folder);
+    return {true, {}};
+}
+
+platform::WriteResult FileSystem::write_all(const std::string& path, const std::vector<unsigned char>& bytes) {
+    return write_atomically(path, bytes.data(), bytes.size());
+}
+
+platform::Async<platform::WriteResult> FileSystem::write_all_async(const std::string& path,
+                                                                   std::vector<unsigned char> bytes) {
+    // The bytes move into the worker's job: a large pack is never copied on the way.
+    return platform::in_background<platform::WriteResult>(
+        tasks_, [path, bytes = std::move(bytes)] { return write_atomically(path, bytes.data(), bytes.size()); });
+}
+
+int FileSystem::remove_leftovers(const std::string& folder, platform::Log& log) {
+    int removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code sec;
+        if (!it->is_regular_file(sec) || it->is_symlink(sec)) continue;
+        if (!is_leftover_name(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), sec)) {
+            ++removed;
+            log.warning("Removed the leftover of an interrupted write: " + it->path().string());
+        }
+    }
+    return removed;
+}
+
+std::optional<std::vector<std::string>> FileSystem::list_files(const std::string& folder) const {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return std::nullopt;
+        std::error_code sec;
+        if (!it->is_regular_file(sec)) continue;
+        std::string name = it->path().filename().string();
+        if (!is_leftover_name(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> FileSystem::read_text(const std::string& path) const {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace engine

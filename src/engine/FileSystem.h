@@ -1,0 +1,53 @@
+#pragma once
+// Folders and files on POSIX. Every write goes through a temporary file in the target's folder
+// that is flushed and renamed over the target, so a crash leaves the old file or the new one.
+#include <string>
+
+#include "platform/Files.h"
+
+namespace platform {
+class Log;
+class Tasks;
+}  // namespace platform
+
+namespace engine {
+
+class FileSystem final : public platform::Files {
+public:
+    // Creates the data folder when missing and removes leftovers of interrupted writes from
+    // its tree. A data folder that cannot be made is logged; file operations then fail one
+    // by one with their own reasons.
+    FileSystem(std::string data_folder, std::string package_folder, std::string resources_folder,
+               platform::Tasks& tasks, platform::Log& log);
+
+    const std::string& data_folder() const override { return data_; }
+    const std::string& package_folder() const override { return packages_; }
+    const std::string& resources_folder() const override { return resources_; }
+
+    bool directory_exists(const std::string& path) const override;
+    bool create_directories(const std::string& path, std::string& error) override;
+    platform::WriteResult write_all(const std::string& path, const std::vector<unsigned char>& bytes) override;
+    platform::Async<platform::WriteResult> write_all_async(const std::string& path,
+                                                           std::vector<unsigned char> bytes) override;
+    std::optional<std::vector<std::string>> list_files(const std::string& folder) const override;
+    std::optional<std::string> read_text(const std::string& path) const override;
+
+    // The atomic write itself; safe from any thread and holds no state.
+    static platform::WriteResult write_atomically(const std::string& path, const unsigned char* data,
+                                                  std::size_t size);
+    // ".pikat.txt.provim-tmp-Ab12Cd": the temporary files of interrupted writes.
+    static bool is_leftover_name(const std::string& file_name);
+    // Removes such leftovers anywhere under `folder`; returns how many went.
+    static int remove_leftovers(const std::string& folder, platform::Log& log);
+
+    // The data folder when none is given: $XDG_DATA_HOME/provim, else ~/.local/share/provim.
+    static std::string default_data_folder();
+
+private:
+    std::string data_;
+    std::string packages_;
+    std::string resources_;
+    platform::Tasks& tasks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/ImageCache.h"
+
+#include "engine/ZipArchive.h"
+#include "platform/Log.h"
+#include "platform/Task.h"
+
+namespace engine {
+
+struct ImageCache::Core {
+    struct Entry {
+        platform::Image image;  // keeps the key's image alive while it is cached
+        State state = State::Pending;
+        std::shared_ptr<const Pixels> pixels;
+        std::string reason;
+        std::list<const platform::ImageData*>::iterator recent;  // when Ready
+    };
+
+    platform::Tasks& tasks;
+    platform::Log& log;
+    std::size_t budget;
+    DecodeLimits limits;
+    std::unordered_map<const platform::ImageData*, Entry> entries;
+    // Ready images, most recently requested first.
+    std::list<const platform::ImageData*> recent;
+    std::size_t bytes = 0;
+    std::size_t decodes = 0;
+
+    Core(platform::Tasks& t, platform::Log& l, std::size_t b, DecodeLimits lim)
+        : tasks(t), log(l), budget(b), limits(lim) {}
+
+    void finish(const platform::ImageData* key, std::shared_ptr<const Pixels> pixels, std::string reason) {
+        auto it = entries.find(key);
+        if (it == entries.end()) return;
+        Entry& e = it->second;
+        if (!pixels) {
+            e.state = State::Failed;
+            e.reason = std::move(reason);
+            log.warning("Image " + printable_name(e.image.name()) + " not decoded: " + e.reason);
+            return;
+        }
+        e.state = State::Ready;
+        bytes += pixels->bytes();
+        e.pixels = std::move(pixels);
+        recent.push_front(key);
+        e.recent = recent.begin();
+        trim();
+    }
+
+    void trim() {
+        while (bytes > budget && recent.size() > 1) {
+            const platform::ImageData* key = recent.back();
+            recent.pop_back();
+            auto it = entries.find(key);
+            bytes -= it->second.pixels->bytes();
+            entries.erase(it);
+        }
+    }
+};
+
+ImageCache::ImageCache(platform::Tasks& tasks, platform::Log& log, std::size_t budget_bytes, DecodeLimits limits)
+    : core_(std::make_shared<Core>(tasks, log, budget_bytes, limits)) {}
+
+ImageCache::~ImageCache() = default;
+
+ImageCache::Answer ImageCache::request(const platform::Image& image) {
+    Core& c = *core_;
+    const platform::ImageData* key = image.data();
+    if (!key || !key->source) return {State::Failed, nullptr, "the image has no encoded data"};
+
+    auto [it, added] = c.entries.try_emplace(key);
+    Core::Entry& e = it->second;
+    if (!added) {
+        if (e.state == State::Ready) {
+            c.recent.splice(c.recent.begin(), c.recent, e.recent);
+            return {State::Ready, e.pixels, {}};
+        }
+        if (e.state == State::Failed) return {State::Failed, nullptr, e.reason};
+        return {};
+    }
+
+    e.image = image;
+    // A size the header already declares too large is refused here, before any read.
+    std::string reason;
+    if (key->width > 0 && key->height > 0 && !within_limits(key->width, key->height, c.limits, reason)) {
+        c.finish(key, nullptr, reason);
+        return {State::Failed, nullptr, e.reason};
+    }
+    ++c.decodes;
+    std::weak_ptr<Core> weak = core_;
+    platform::Tasks& tasks = c.tasks;
+    c.tasks.run_in_background([&tasks, weak, image, limits = c.limits] {
+        std::vector<unsigned char> bytes;
+        std::string error;
+        std::shared_ptr<const Pixels> pixels;
+        if (image.data()->source->read(bytes, error)) {
+            auto p = std::make_shared<Pixels>();
+            if (decode_image(bytes.data(), bytes.size(), *p, error, limits)) pixels = std::move(p);
+        }
+        tasks.post([weak, key = image.data(), pixels = std::move(pixels), error = std::move(error)]() mutable {
+            // The cache may have gone while the decode ran.
+            if (auto core = weak.lock()) core->finish(key, std::move(pixels), std::move(error));
+        });
+    });
+    return {};
+}
+
+std::size_t ImageCache::bytes_held() const { return core_->bytes; }
+std::size_t ImageCache::budget() const { return core_->budget; }
+std::size_t ImageCache::images_held() const { return core_->recent.size(); }
+std::size_t ImageCache::decodes_started() const { return core_->decodes; }
+
+}  // namespace engine

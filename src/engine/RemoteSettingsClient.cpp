@@ -1,0 +1,176 @@
+#include "engine/RemoteSettingsClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "engine/FileSystem.h"
+#include "platform/Component.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Task.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+struct RemoteSettingsClient::State {
+    // Main thread only.
+    struct Subscriber {
+        std::weak_ptr<const void> alive;
+        const platform::SceneObject* object = nullptr;
+        std::function<void()> handler;
+    };
+    json values = json::object();
+    std::vector<Subscriber> subscribers;
+    // Keys already warned about since the current document arrived: one warning each.
+    mutable std::set<std::string> warned;
+
+    // Workers: saving and posting under one lock keeps the stored document and the values the
+    // main thread applies in the same order.
+    std::mutex save_mutex;
+
+    void notify() {
+        // Handlers subscribed during the notice hear the next one.
+        std::size_t n = subscribers.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (subscribers[i].alive.expired() || subscribers[i].object->destroy_pending()) continue;
+            auto handler = subscribers[i].handler;
+            handler();
+        }
+        std::erase_if(subscribers, [](const Subscriber& s) { return s.alive.expired(); });
+    }
+
+    const json* lookup(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &*it;
+    }
+
+    void wrong_type(platform::Log& log, const std::string& key, const char* wanted) const {
+        if (warned.insert(key).second)
+            log.warning("Remote setting \"" + key + "\" is not " + wanted + "; the default is used");
+    }
+};
+
+namespace {
+
+// The document as a JSON object, or a reason why it is not one.
+std::optional<json> parse_document(const std::string& text, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+}  // namespace
+
+RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
+                                           platform::Files& files, platform::Tasks& tasks, platform::Log& log)
+    : url_(std::move(url)),
+      request_(std::move(request)),
+      stored_path_(std::move(stored_path)),
+      tasks_(tasks),
+      log_(log),
+      state_(std::make_shared<State>()) {
+    auto text = files.read_text(stored_path_);
+    if (!text) return;  // first start: nothing fetched yet
+    std::string error;
+    if (auto doc = parse_document(*text, error)) {
+        state_->values = std::move(*doc);
+    } else {
+        log_.warning("The stored remote settings are " + error + " and are ignored: " + stored_path_);
+    }
+}
+
+RemoteSettingsClient::~RemoteSettingsClient() = default;
+
+void RemoteSettingsClient::subscribe(platform::Component& owner, std::function<void()> handler) {
+    if (!handler) return;
+    state_->subscribers.push_back({owner.object().liveness(), &owner.object(), std::move(handler)});
+}
+
+void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::Attributes&) {
+    struct Outcome {
+        std::optional<json> doc;
+        std::string error;
+        std::string save_error;
+    };
+    platform::Tasks& tasks = tasks_;
+    platform::Log& log = log_;
+    tasks_.run_in_background([&tasks, &log, state = state_, request = request_, url = url_, path = stored_path_] {
+        auto outcome = std::make_shared<Outcome>();
+        platform::WebResponse r = request(url);
+        if (r.network_error || r.error_status) {
+            outcome->error = r.error;
+        } else {
+            std::string text(r.bytes.begin(), r.bytes.end());
+            std::string error;
+            outcome->doc = parse_document(text, error);
+            if (!outcome->doc) outcome->error = "the document is " + error;
+        }
+        std::lock_guard lock(state->save_mutex);
+        if (outcome->doc) {
+            auto saved = FileSystem::write_atomically(path, r.bytes.data(), r.bytes.size());
+            if (!saved.ok) outcome->save_error = saved.error;
+        }
+        tasks.post([&log, state, outcome] {
+            if (!outcome->doc) {
+                log.warning("Remote settings fetch failed, the previous values stay: " + outcome->error);
+            } else {
+                if (!outcome->save_error.empty())
+                    log.warning("Remote settings could not be kept for an offline start: " + outcome->save_error);
+                state->values = std::move(*outcome->doc);
+                state->warned.clear();
+            }
+            state->notify();
+        });
+    });
+}
+
+std::string RemoteSettingsClient::text(const std::string& key, const std::string& fallback) const {
+    const json* v = state_->lookup(key);
+    if (!v) return fallback;
+    if (!v->is_string()) {
+        state_->wrong_type(log_, key, "a text");
+        return fallback;
+    }
+    return v->get<std::string>();
+}
+
+bool RemoteSettingsClient::flag(const std::string& key, bool fallback) const {
+    const json* v = state_->lookup(key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) {
+        state_->wrong_type(log_, key, "true or false");
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+std::int32_t RemoteSettingsClient::integer(const std::string& key, std::int32_t fallback) const {
+    const json* v = state_->lookup(key);
+    if (!v) return fallback;
+    bool fits = false;
+    if (v->is_number_unsigned()) fits = v->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+    else if (v->is_number_integer()) {
+        auto n = v->get<std::int64_t>();
+        fits = n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+    }
+    if (!fits) {
+        state_->wrong_type(log_, key, "a 32-bit whole number");
+        return fallback;
+    }
+    return static_cast<std::int32_t>(v->get<std::int64_t>());
+}
+
+}  // namespace engine

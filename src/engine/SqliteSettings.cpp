@@ -1,0 +1,224 @@
+#include "engine/SqliteSettings.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to ride out a checkpoint of another connection, short enough not to stall a frame
+// for long if the file is held elsewhere.
+constexpr int kBusyTimeoutMs = 2000;
+
+bool is_corruption(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string utc_stamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+}  // namespace
+
+fs::path settings_folder(const std::string& configured, platform::Log& log) {
+    fs::path folder;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (!configured.empty()) {
+        folder = configured;
+    } else if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        folder = fs::path(xdg) / "provim";
+    } else if (home && *home) {
+        folder = fs::path(home) / ".local" / "share" / "provim";
+    } else {
+        log.warning("Data folder: neither XDG_DATA_HOME nor HOME is set");
+        return {};
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        log.warning("Data folder: cannot create " + folder.string() + (ec ? ": " + ec.message() : ""));
+        return {};
+    }
+    return folder;
+}
+
+SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log) : log_(log) {
+    std::string reason;
+    Opened r = Opened::Failed;
+    if (!folder.empty()) {
+        path_ = folder / file_name;
+        r = open(path_.string(), reason);
+        if (r == Opened::Corrupt) {
+            close();
+            move_aside(reason);
+            r = open(path_.string(), reason);
+        }
+        if (r != Opened::Ok) {
+            close();
+            log_.warning("Settings store: cannot use " + path_.string() + " (" + reason +
+                         "); settings last for this run only");
+        }
+    } else {
+        log_.warning("Settings store: no data folder; settings last for this run only");
+    }
+    if (r != Opened::Ok) {
+        path_.clear();
+        if (open(":memory:", reason) != Opened::Ok) {
+            close();
+            log_.warning("Settings store: cannot open an in-memory database (" + reason + ")");
+        }
+    }
+}
+
+SqliteSettings::~SqliteSettings() { close(); }
+
+void SqliteSettings::close() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(set_);
+    get_ = set_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::string& reason) {
+    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return Opened::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not fold the log into it (or delete
+    // the log): a file we move aside keeps its companions as they were.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    auto fail = [&](int code) {
+        reason = sqlite3_errmsg(db_);
+        return is_corruption(code) ? Opened::Corrupt : Opened::Failed;
+    };
+    // The first statements read the header: a file that is no database fails here.
+    // WAL lets a write commit with one append to the log. synchronous=FULL syncs the log on every
+    // commit, so a committed value survives a power cut too, not only a crash of the app (NORMAL
+    // would defer the sync to checkpoints and could lose the latest writes). Writes are rare (a
+    // counter, a few flags), so the sync costs nothing a student notices.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(check, 0);
+        verdict = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (verdict != "ok") {
+        reason = "integrity check: " + verdict;
+        return Opened::Corrupt;
+    }
+
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+                      "STRICT, WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // A table of that name from some other program: not a store we can use.
+    for (auto [sql, stmt] : {std::pair{"SELECT value FROM settings WHERE key = ?1", &get_},
+                             std::pair{"INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                       &set_}}) {
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            Opened r = fail(rc);
+            return r == Opened::Failed && (rc & 0xFF) == SQLITE_ERROR ? Opened::Corrupt : r;
+        }
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Opened::Ok;
+}
+
+void SqliteSettings::move_aside(const std::string& reason) {
+    // The companions keep SQLite's naming next to the new name, so the copy still opens with its
+    // log for whoever wants to salvage it.
+    std::string base = path_.string();
+    std::string aside = base + ".corrupt-" + utc_stamp();
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + ".corrupt-" + utc_stamp() + "-" + std::to_string(n);
+    std::string trouble;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path from = base + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, aside + suffix, ec);
+        if (ec) trouble += "; cannot move " + from.filename().string() + ": " + ec.message();
+    }
+    log_.warning("Settings store: " + base + " is corrupt (" + reason + "); moved aside to " +
+                 fs::path(aside).filename().string() + trouble + "; starting with empty settings");
+}
+
+bool SqliteSettings::lookup(const std::string& key, std::int32_t& out) const {
+    if (!get_) return false;
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(get_);
+    bool found = false;
+    if (rc == SQLITE_ROW) {
+        sqlite3_int64 v = sqlite3_column_int64(get_, 0);
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            out = static_cast<std::int32_t>(v);
+            found = true;
+        } else {
+            log_.warning("Settings store: value of " + key + " is out of the 32-bit range; reading 0");
+        }
+    } else if (rc != SQLITE_DONE) {
+        log_.warning("Settings store: cannot read " + key + ": " + sqlite3_errmsg(db_));
+    }
+    // Reset at once: a statement left mid-read holds a read transaction and blocks checkpoints.
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return found;
+}
+
+std::int32_t SqliteSettings::get(const std::string& key) const {
+    std::int32_t v = 0;
+    return lookup(key, v) ? v : 0;
+}
+
+bool SqliteSettings::has(const std::string& key) const {
+    std::int32_t v = 0;
+    return lookup(key, v);
+}
+
+void SqliteSettings::set(const std::string& key, std::int32_t value) {
+    if (!set_) {
+        log_.warning("Settings store: no database; " + key + " is not kept");
+        return;
+    }
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(set_, 2, value);
+    int rc = sqlite3_step(set_);
+    if (rc != SQLITE_DONE)
+        log_.warning("Settings store: cannot write " + key + ": " + sqlite3_errmsg(db_) + "; the value is not kept");
+    sqlite3_reset(set_);
+    sqlite3_clear_bindings(set_);
+}
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+// provim-pack: the content authors' pack tool. Builds a pack from a folder, lists a pack, and
+// checks that every image of a pack decodes and that its points file parses.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/ImageDecoder.h"
+#include "engine/ImageHeader.h"
+#include "engine/PackWriter.h"
+#include "engine/ZipArchive.h"
+#include "engine/ZipPack.h"
+#include "packs/PageNames.h"
+#include "packs/PointsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* usage =
+    "usage: provim-pack build DIR OUT   pack the images (.png, .jpg, .jpeg) and .txt files directly\n"
+    "                                   in DIR, in byte order of their names, into the pack OUT\n"
+    "       provim-pack list PACK       one line per entry: \"image NAME WIDTHxHEIGHT\" or \"text NAME BYTES\"\n"
+    "       provim-pack check PACK      decode every image, count pages and help or solution pages,\n"
+    "                                   and parse pikat.txt when the pack has one\n"
+    "       provim-pack --help\n"
+    "Exit status: 0 success, 1 a file is bad or cannot be written, 2 bad arguments.\n";
+
+int bad_arguments(const std::string& why) {
+    std::cerr << "provim-pack: " << why << "\n" << usage;
+    return 2;
+}
+
+int fail(const std::string& file, const std::string& why) {
+    std::cerr << "provim-pack: " << file << ": " << why << "\n";
+    return 1;
+}
+
+bool ends_with_ci(const std::string& s, const std::string& suffix) {
+    if (s.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool read_bytes(const fs::path& p, std::vector<unsigned char>& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::time_t mtime_of(const fs::path& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+int build(const std::string& dir, const std::string& out) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return fail(dir, "not a folder");
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(dir, ec)) {
+        std::error_code ec2;
+        if (item.is_regular_file(ec2)) names.push_back(item.path().filename().string());
+    }
+    if (ec) return fail(dir, ec.message());
+    std::sort(names.begin(), names.end());  // byte order
+
+    std::vector<engine::PackEntry> entries;
+    std::vector<std::string> image_names;
+    std::size_t images = 0, texts = 0;
+    for (const std::string& name : names) {
+        const fs::path p = fs::path(dir) / name;
+        const bool image = engine::ZipPack::is_image_name(name);
+        if (!image && !ends_with_ci(name, ".txt")) {
+            std::cerr << "provim-pack: skipped " << engine::printable_name(name) << ": not an image or a .txt file\n";
+            continue;
+        }
+        engine::PackEntry e;
+        e.name = name;
+        e.store = image;
+        e.mtime = mtime_of(p);
+        if (!read_bytes(p, e.bytes)) return fail(p.string(), "cannot read the file");
+        if (image) {
+            engine::ImageSize size;
+            std::string why;
+            engine::HeaderResult r = engine::read_image_size(e.bytes.data(), e.bytes.size(), size, why);
+            if (r != engine::HeaderResult::Ok)
+                return fail(p.string(), r == engine::HeaderResult::NeedMore ? "the image header is cut short" : why);
+            // Pages are found by name: two images of one name would make one of them unreachable.
+            std::string image_name = engine::ZipPack::image_name_of(name);
+            if (std::find(image_names.begin(), image_names.end(), image_name) != image_names.end())
+                return fail(p.string(), "a second image named \"" + image_name + "\"");
+            image_names.push_back(std::move(image_name));
+            ++images;
+        } else {
+            ++texts;
+        }
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return fail(dir, "no images or .txt files in the folder");
+    std::string error;
+    if (!engine::write_pack(out, entries, error)) return fail(out, error);
+    std::cout << "wrote " << out << ": " << images << " images, " << texts << " text files\n";
+    return 0;
+}
+
+engine::ZipPack::Opened open_pack(const std::string& path) {
+    auto opened = engine::ZipPack::open(path);
+    if (opened.missing) opened.error = "no such file";
+    return opened;
+}
+
+int list(const std::string& path) {
+    auto opened = open_pack(path);
+    if (!opened.pack) return fail(path, opened.error);
+    const auto& images = opened.pack->images();
+    for (const auto& e : opened.pack->entries()) {
+        if (e.image) {
+            const auto& img = images[e.image_index];
+            std::cout << "image " << engine::printable_name(e.name) << " " << img.width() << "x" << img.height() << "\n";
+        } else {
+            std::cout << "text " << engine::printable_name(e.name) << " " << e.text_bytes << "\n";
+        }
+    }
+    return 0;
+}
+
+int check(const std::string& path) {
+    auto opened = open_pack(path);
+    if (!opened.pack) return fail(path, opened.error);
+    int problems = 0;
+    std::size_t pages = 0, help = 0;
+    for (const auto& img : opened.pack->images()) {
+        const std::string shown = "image \"" + engine::printable_name(img.name()) + "\"";
+        if (is_help_page_name(img.name())) {
+            ++help;
+            bool number = !img.name().empty() &&
+                          std::all_of(img.name().begin(), img.name().end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (!number)
+                std::cerr << "provim-pack: " << path << ": warning: " << shown
+                          << " is a help or solution page but its name is not a number\n";
+        } else {
+            ++pages;
+        }
+        std::vector<unsigned char> bytes;
+        std::string error;
+        engine::Pixels pixels;
+        if (!img.data()->source->read(bytes, error) || !engine::decode_image(bytes.data(), bytes.size(), pixels, error)) {
+            fail(path, shown + ": " + error);
+            ++problems;
+        }
+    }
+    std::cout << path << ": " << opened.pack->images().size() << " images: " << pages << " pages, " << help
+              << " help or solution pages\n";
+    if (auto text = opened.pack->text("pikat.txt")) {
+        PointsParse parsed = parse_points_file(*text);
+        if (parsed.complete()) {
+            std::cout << "pikat.txt: base " << parsed.points.math << ", list";
+            for (std::size_t i = 0; i < parsed.points.missingPoints.size(); ++i)
+                std::cout << (i ? ", " : " ") << parsed.points.missingPoints[i];
+            std::cout << "\n";
+        } else {
+            fail(path, "pikat.txt: " + parsed.error);
+            ++problems;
+        }
+    } else {
+        std::cout << "pikat.txt: none\n";
+    }
+    if (problems) {
+        std::cerr << "provim-pack: " << path << ": " << problems << (problems == 1 ? " problem\n" : " problems\n");
+        return 1;
+    }
+    std::cout << "ok\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
+        args.end()) {
+        std::cout << usage;
+        return 0;
+    }
+    if (args.empty()) return bad_arguments("a command is required");
+    const std::string& command = args[0];
+    const std::size_t want = command == "build" ? 3 : (command == "list" || command == "check") ? 2 : 0;
+    if (want == 0) return bad_arguments("unknown command " + command);
+    if (args.size() != want) return bad_arguments(command + " takes " + std::to_string(want - 1) + " argument" + (want == 2 ? "" : "s"));
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (args[i].empty() || args[i].rfind("--", 0) == 0) return bad_arguments("bad argument \"" + args[i] + "\"");
+    if (command == "build") return build(args[1], args[2]);
+    if (command == "list") return list(args[1]);
+    return check(args[1]);
+}

@@ -1,0 +1,138 @@
+// The platform script commands played in process: touches reach the script and the scene's
+// components from the next frame on, an orientation switch made by a component shows in
+// `orientation` and in the root size, settings are read and written.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/ScriptRunner.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Services.h"
+#include "platform/ui/LayoutRect.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+using platform::Orientation;
+using platform::Rotation;
+
+namespace {
+
+// Switches the orientation the way the app's orientation control does, and records the touch
+// count its frame moments see.
+class Turner : public platform::Component {
+public:
+    std::vector<std::int32_t> counts;
+
+    void Landscape() { apply(Orientation::LandscapeLeft, {false, false, true, true}); }
+    void Portrait() { apply(Orientation::Portrait, {true, false, false, false}); }
+    void frame() override { counts.push_back(services().input->touch_count()); }
+
+    static void describe(platform::Describe<Turner>& d) {
+        d.state<&Turner::counts>("counts").op<&Turner::Landscape>("Landscape").op<&Turner::Portrait>("Portrait");
+    }
+
+private:
+    void apply(Orientation first, std::array<bool, 4> allowed) {
+        platform::Screen& s = *services().screen;
+        s.set_orientation(first);
+        for (int i = 0; i < 4; ++i) s.set_autorotate(static_cast<Rotation>(i), allowed[static_cast<std::size_t>(i)]);
+        s.set_orientation(Orientation::AutoRotation);
+    }
+};
+
+const char* kScene = R"({"objects": [
+  {"name": "Turn", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+   "components": [{"type": "Turner"}], "children": [
+    {"name": "Landscape", "components": [{"type": "Control", "bindings": [
+      {"target": "/Turn", "type": "Turner", "op": "Landscape"}]}]}
+  ]}
+]})";
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome play(TestRuntime& t, const std::string& script) {
+    std::ostringstream out, err;
+    engine::ScriptRunner runner(t.runtime, out);
+    std::istringstream in(script);
+    int code = runner.run(in, err);
+    return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
+    TestRuntime t;
+    t.runtime.registry().add<Turner>("Turner");
+    t.load(kScene);
+    Outcome r = play(t,
+                     "touch began 1 100 200\n"
+                     "touch began 2 300.5 400\n"
+                     "touches\n"  // queued, not yet seen
+                     "frames 1\n"
+                     "touches\n"
+                     "press /Turn/Landscape\n"
+                     "orientation\n"
+                     "touch moved 1 110 -5\n"
+                     "touch ended 2 300.5 400\n"
+                     "frames 1\n"
+                     "touches\n"
+                     "frames 1\n"
+                     "touches\n"
+                     "dump /Turn Turner\n"
+                     "settings ad\n"
+                     "settings ad 12\n"
+                     "settings ad\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1 100 200 began\n"
+              "2 300.5 400 began\n"
+              "auto_rotation portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n"
+              "1 110 -5 moved\n"
+              "2 300.5 400 ended\n"
+              "1 110 -5 stationary\n"
+              "{\"path\":\"/Turn\",\"name\":\"Turn\",\"active\":true,\"active_in_tree\":true,\"type\":\"Turner\","
+              "\"fields\":{\"counts\":[2,2,1]}}\n"
+              "0\n"
+              "12\n");
+    EXPECT_EQ(t.runtime.scene().root_size(), (platform::Vec2{1920, 1080}));
+    EXPECT_EQ(t.at("/Turn").rect()->size(), (platform::Vec2{1920, 1080}));
+    EXPECT_EQ(t.runtime.services().settings->get("ad"), 12);
+
+    // Scripts may also set an orientation directly.
+    r = play(t, "orientation portrait\norientation\n");
+    EXPECT_EQ(r.out, "portrait portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n");
+    EXPECT_EQ(t.runtime.scene().root_size(), (platform::Vec2{1080, 1920}));
+}
+
+TEST(PlatformCommands, BadArgumentsNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"touch sliding 1 0 0\n", "script:1: unknown touch phase sliding (began, moved, stationary, ended, cancelled)"},
+        {"touch began one 0 0\n", "script:1: not an integer for the touch id: one"},
+        {"touch began 1 nan 0\n", "script:1: not a number for x: nan"},
+        {"touch began 1 0\n", "script:1: usage: touch PHASE ID X Y"},
+        {"touches now\n", "script:1: usage: touches"},
+        {"orientation sideways\n",
+         "script:1: unknown orientation sideways (portrait, portrait_upside_down, landscape_left, landscape_right, "
+         "auto_rotation)"},
+        {"settings\n", "script:1: usage: settings KEY [VALUE]"},
+        {"settings ad 1.5\n", "script:1: not an integer for the value: 1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TestRuntime t;
+        t.load(R"({"objects": []})");
+        Outcome r = play(t, c.script);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string(c.message) + "\n");
+        EXPECT_EQ(t.runtime.touch_input().touch_count(), 0);
+    }
+}

@@ -1,0 +1,110 @@
+// Drawing on the software surface: what lands on which pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Renderer.h"
+#include "engine/SceneFile.h"
+#include "platform/Scene.h"
+#include "platform/ui/Control.h"
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+
+namespace {
+
+// 216 x 384 pixels show the 1080 x 1920 root at a fifth of its size.
+const char* kScene = R"({"objects": [
+  {"name": "Red", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                           "position": [100.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
+   "components": [{"type": "ImageView", "colour": "#FF0000"}]},
+  {"name": "Tinted", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                              "position": [400.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
+   "components": [{"type": "ImageView", "image": "white", "colour": "#00FF00"}]},
+  {"name": "Half", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                            "position": [700.0, 100.0, 0.0], "size_delta": [300.0, 200.0]},
+   "components": [{"type": "ImageView", "colour": "#0000FF", "fill": 0.5}]},
+  {"name": "Viewport", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                                "position": [100.0, 600.0, 0.0], "size_delta": [400.0, 400.0]},
+   "components": [{"type": "ScrollView", "content": "/Viewport/Content", "viewport": "/Viewport"}],
+   "children": [{"name": "Content", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [0.0, 1.0], "pivot": [0.0, 1.0],
+                                             "size_delta": [400.0, 1400.0]},
+                 "components": [{"type": "ImageView", "colour": "#000000"}]}]},
+  {"name": "Formula", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                               "position": [100.0, 1300.0, 0.0], "size_delta": [900.0, 400.0]},
+   "components": [{"type": "TextLabel", "text": "x<sub>x</sub>", "font_size": 200.0, "colour": "#000000"}]}
+]})";
+
+std::uint32_t rgba(unsigned hex) { return (hex << 8) | 0xFF; }
+
+// The lowest row with dark ink between columns x0 and x1, in the top third (the formula).
+int lowest_ink(engine::Renderer& r, int x0, int x1) {
+    int lowest = -1;
+    for (int y = 0; y < r.height() / 3; ++y)
+        for (int x = x0; x < x1; ++x)
+            if ((r.pixel(x, y) >> 24) < 0x60) lowest = y;
+    return lowest;
+}
+
+}  // namespace
+
+TEST(Renderer, DrawsRectanglesTintsFillsClipsAndLowersSubscripts) {
+    TestRuntime t;
+    write_file(t.builtins / "white.png", png_header(4, 4));
+    auto& scene = t.load(kScene);
+    std::string error;
+    auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+    ASSERT_NE(r, nullptr) << error;
+    auto white = std::make_shared<engine::Pixels>();
+    white->width = white->height = 4;
+    white->rgba.reset(new unsigned char[64]);
+    std::fill_n(white->rgba.get(), 64, 255);
+    r->set_pixel_source({[&](const platform::Image&) { return white; }, nullptr});
+    r->draw(scene);
+    const std::uint32_t bg = rgba(0xF5F7FA);
+
+    // World (x, y) up from the bottom-left lands at pixel (x / 5, 384 - y / 5).
+    EXPECT_EQ(r->pixel(40, 384 - 40), rgba(0xFF0000));  // inside Red
+    EXPECT_EQ(r->pixel(70, 384 - 40), bg);              // between Red and Tinted
+    EXPECT_EQ(r->pixel(100, 384 - 40), rgba(0x00FF00));  // a white image tinted green
+    EXPECT_EQ(r->image_textures(), 1u);
+    EXPECT_EQ(r->pixel(150, 384 - 40), rgba(0x0000FF));  // the filled half of Half
+    EXPECT_EQ(r->pixel(190, 384 - 40), bg);              // the unfilled half
+
+    // The content is 1400 high and starts at the viewport's top: it shows inside only.
+    EXPECT_EQ(r->pixel(60, 384 - 160), rgba(0x000000));
+    EXPECT_EQ(r->pixel(60, 384 - 205), bg);  // above the viewport
+    EXPECT_EQ(r->pixel(60, 384 - 115), bg);  // below it
+
+    // The subscript "x" reaches lower than the base "x".
+    int base = lowest_ink(*r, 20, 40), sub = lowest_ink(*r, 42, 70);
+    ASSERT_GT(base, 0);
+    EXPECT_GT(sub, base + 2);
+
+    std::string png = (t.builtins / "shot.png").string();
+    if (const char* keep = std::getenv("PROVIM_KEEP_SHOT")) png = keep;
+    ASSERT_TRUE(r->save_png(png, error)) << error;
+    EXPECT_EQ(read_file(png).substr(1, 3), "PNG");
+}
+
+TEST(Renderer, HitTestingFindsTheControlUnderThePointThroughItsLabel) {
+    TestRuntime t;
+    auto& scene = t.load(R"({"objects": [
+      {"name": "Button", "rect": {"position": [0.0, 0.0, 0.0], "size_delta": [400.0, 200.0]},
+       "components": [{"type": "ImageView"}, {"type": "Control"}],
+       "children": [{"name": "Label", "rect": {"size_delta": [300.0, 100.0]},
+                     "components": [{"type": "TextLabel", "text": "Fillo"}]}]},
+      {"name": "Cover", "active": false, "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [1.0, 1.0], "size_delta": [0.0, 0.0]},
+       "components": [{"type": "ImageView", "colour": "#00000080"}]}
+    ]})");
+    std::string error;
+    auto r = engine::Renderer::headless(540, 960, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+    ASSERT_NE(r, nullptr) << error;
+    r->draw(scene);
+    auto* button = t.at("/Button").get<platform::Control>();
+    EXPECT_EQ(r->control_at(scene, {270, 480}), button);  // on the label: reaches the button
+    EXPECT_EQ(r->control_at(scene, {270 + 90, 480}), button);
+    EXPECT_EQ(r->control_at(scene, {270 + 110, 480}), nullptr);  // beside it
+    t.at("/Cover").set_active(true);  // an overlay on top takes the press
+    EXPECT_EQ(r->control_at(scene, {270, 480}), nullptr);
+}
