@@ -21,11 +21,12 @@ inline std::uint32_t hash3(std::uint32_t x, std::uint32_t y, std::uint32_t s) {
 
 }  // namespace
 
-Canvas::Canvas(double scale)
+Canvas::Canvas(double scale, int design_height, bool dry)
     : scale_(scale),
+      dry_(dry),
       width_(static_cast<int>(std::lround(kDesignWidth * scale))),
-      height_(static_cast<int>(std::lround(kDesignHeight * scale))),
-      ink_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+      height_(static_cast<int>(std::lround(design_height * scale))),
+      ink_(dry ? 0 : static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
 int Canvas::px(double v) const { return static_cast<int>(std::lround(v * scale_)); }
 
@@ -37,6 +38,7 @@ void Canvas::plot(int x, int y, double coverage, std::uint8_t ink) {
 }
 
 void Canvas::line(Point a, Point b, double thickness, std::uint8_t ink) {
+    if (dry_) return;
     // Coverage from the distance to the segment: anti-aliased, with round caps.
     double ax = a.x * scale_, ay = a.y * scale_, bx = b.x * scale_, by = b.y * scale_;
     double half = std::max(0.5, thickness * scale_ / 2);
@@ -91,6 +93,7 @@ void Canvas::rect(double x, double y, double w, double h, double thickness, std:
 }
 
 void Canvas::fill_rect(double x, double y, double w, double h, std::uint8_t ink) {
+    if (dry_) return;
     int x0 = std::max(0, px(x)), y0 = std::max(0, px(y));
     int x1 = std::min(width_, px(x + w)), y1 = std::min(height_, px(y + h));
     for (int yy = y0; yy < y1; ++yy)
@@ -108,6 +111,7 @@ void Canvas::circle(Point c, double r, double thickness, std::uint8_t ink) {
 }
 
 void Canvas::fill_circle(Point c, double r, std::uint8_t ink) {
+    if (dry_) return;
     double cx = c.x * scale_, cy = c.y * scale_, rr = r * scale_;
     for (int y = static_cast<int>(cy - rr - 1); y <= static_cast<int>(cy + rr + 1); ++y)
         for (int x = static_cast<int>(cx - rr - 1); x <= static_cast<int>(cx + rr + 1); ++x) {
@@ -116,8 +120,20 @@ void Canvas::fill_circle(Point c, double r, std::uint8_t ink) {
         }
 }
 
+void Canvas::erase_circle(Point c, double r) {
+    if (dry_) return;
+    double cx = c.x * scale_, cy = c.y * scale_, rr = r * scale_;
+    for (int y = static_cast<int>(cy - rr - 1); y <= static_cast<int>(cy + rr + 1); ++y)
+        for (int x = static_cast<int>(cx - rr - 1); x <= static_cast<int>(cx + rr + 1); ++x) {
+            if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+            if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= rr)
+                ink_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = 0;
+        }
+}
+
 double Canvas::text(TextRenderer& tr, double x, double y, std::string_view s, FontStyle style, double size,
                     std::uint8_t ink) {
+    if (dry_) return text_width(tr, s, style, size);
     int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
     TextMask m = tr.render(s, style, size_px);
     int ox = px(x), oy = px(y);
@@ -151,74 +167,86 @@ double Canvas::line_height(TextRenderer& tr, FontStyle style, double size) const
     return tr.line_height(style, size_px) / scale_;
 }
 
+double Canvas::ascent(TextRenderer& tr, FontStyle style, double size) const {
+    int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
+    return tr.ascent(style, size_px) / scale_;
+}
+
 std::vector<std::string> Canvas::wrap(TextRenderer& tr, std::string_view s, FontStyle style, double size,
                                       double max_width) const {
     int size_px = std::max(6, static_cast<int>(std::lround(size * scale_)));
     return tr.wrap(s, style, size_px, static_cast<int>(max_width * scale_));
 }
 
-std::vector<std::uint8_t> Canvas::scan(std::uint64_t seed, double tilt_degrees) const {
+void Canvas::crop(double design_height) {
+    int h = std::clamp(px(design_height), 1, height_);
+    height_ = h;
+    if (!dry_) ink_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+}
+
+std::vector<std::uint8_t> Canvas::scan(std::uint64_t seed, double tilt_degrees, Point shift) const {
     const auto s32 = static_cast<std::uint32_t>(seed ^ (seed >> 32));
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+    const std::size_t w = static_cast<std::size_t>(width_);
+    std::vector<std::uint8_t> out(w * static_cast<std::size_t>(height_));
 
     // Paper tone of this sheet, and a coarse grid of slow brightness changes across it.
-    const double tone = 244 + (hash3(1, 2, s32) % 9);
-    const double warm = 2 + (hash3(3, 4, s32) % 4);
-    const int cell = std::max(8, static_cast<int>(64 * scale_));
+    const float tone = 242.0f + static_cast<float>(hash3(1, 2, s32) % 8);
+    const int cell = std::max(8, static_cast<int>(96 * scale_));
     const int gw = width_ / cell + 2, gh = height_ / cell + 2;
     std::vector<float> grid(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
     for (int gy = 0; gy < gh; ++gy)
         for (int gx = 0; gx < gw; ++gx)
-            grid[static_cast<std::size_t>(gy) * gw + gx] =
-                static_cast<float>((hash3(static_cast<std::uint32_t>(gx), static_cast<std::uint32_t>(gy), s32 + 7) % 1000) / 1000.0 * 7.0 - 3.5);
+            grid[static_cast<std::size_t>(gy) * gw + gx] = static_cast<float>(
+                (hash3(static_cast<std::uint32_t>(gx), static_cast<std::uint32_t>(gy), s32 + 7) % 1000) / 1000.0 * 6.0 - 3.0);
     // The scanner lid leaves one edge a little darker.
     const bool shade_left = hash3(5, 6, s32) & 1;
-    const double shade_width = 60 * scale_;
+    const float shade_width = static_cast<float>(44 * scale_);
 
     const double th = tilt_degrees * kPi / 180.0;
     const double c = std::cos(th), sn = std::sin(th);
-    const double cx = width_ / 2.0, cy = height_ / 2.0;
+    const double cx = width_ / 2.0 + shift.x * scale_, cy = height_ / 2.0 + shift.y * scale_;
+    const std::uint8_t* ink = ink_.data();
+    std::vector<float> row_base(w);
 
     for (int y = 0; y < height_; ++y) {
+        // What the bare paper looks like along this row: tone, slow changes, the shaded edge.
         const int gy = y / cell;
-        const double fy = static_cast<double>(y % cell) / cell;
+        const float fy = static_cast<float>(y % cell) / static_cast<float>(cell);
         for (int x = 0; x < width_; ++x) {
-            // Ink: sample the unrotated page at the point that lands here after the tilt.
-            double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            double sx = c * dx + sn * dy + cx - 0.5;
-            double sy = -sn * dx + c * dy + cy - 0.5;
-            double a = 0;
-            int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
-            if (ix >= -1 && iy >= -1 && ix < width_ && iy < height_) {
-                double fx = sx - ix, fyy = sy - iy;
-                auto at = [&](int xx, int yy) -> double {
-                    if (xx < 0 || yy < 0 || xx >= width_ || yy >= height_) return 0;
-                    return ink_[static_cast<std::size_t>(yy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(xx)];
-                };
-                a = (at(ix, iy) * (1 - fx) + at(ix + 1, iy) * fx) * (1 - fyy) +
-                    (at(ix, iy + 1) * (1 - fx) + at(ix + 1, iy + 1) * fx) * fyy;
-                a /= 255.0;
-            }
             const int gx = x / cell;
-            const double fx = static_cast<double>(x % cell) / cell;
+            const float fx = static_cast<float>(x % cell) / static_cast<float>(cell);
             const std::size_t g0 = static_cast<std::size_t>(gy) * gw + gx;
-            double slow = (grid[g0] * (1 - fx) + grid[g0 + 1] * fx) * (1 - fy) +
-                          (grid[g0 + gw] * (1 - fx) + grid[g0 + gw + 1] * fx) * fy;
-            std::uint32_t h = hash3(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s32);
-            double grain = static_cast<double>((h & 7) + ((h >> 3) & 7)) / 2.0 - 3.5;
-            double edge = shade_left ? x : width_ - 1 - x;
-            double shade = edge < shade_width ? (1 - edge / shade_width) * 14 : 0;
+            float slow = (grid[g0] * (1 - fx) + grid[g0 + 1] * fx) * (1 - fy) +
+                         (grid[g0 + gw] * (1 - fx) + grid[g0 + gw + 1] * fx) * fy;
+            const float edge = static_cast<float>(shade_left ? x : width_ - 1 - x);
+            const float shade = edge < shade_width ? (1 - edge / shade_width) * 14.0f : 0.0f;
+            row_base[static_cast<std::size_t>(x)] = tone + slow - shade;
+        }
+        // Ink: each output pixel samples the unrotated page at the point that the tilt moves here.
+        const double dy = y + 0.5 - cy;
+        double sx = c * (0.5 - cx) + sn * dy + width_ / 2.0 - 0.5;
+        double sy = -sn * (0.5 - cx) + c * dy + height_ / 2.0 - 0.5;
+        std::uint8_t* o = &out[static_cast<std::size_t>(y) * w];
+        for (int x = 0; x < width_; ++x, sx += c, sy -= sn) {
+            float a = 0;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (ix >= 0 && iy >= 0 && ix + 1 < width_ && iy + 1 < height_) {
+                const std::uint8_t* p = ink + static_cast<std::size_t>(iy) * w + static_cast<std::size_t>(ix);
+                const int v00 = p[0], v01 = p[1], v10 = p[w], v11 = p[w + 1];
+                if (v00 | v01 | v10 | v11) {
+                    const float fx = static_cast<float>(sx - ix), fyy = static_cast<float>(sy - iy);
+                    a = ((v00 * (1 - fx) + v01 * fx) * (1 - fyy) + (v10 * (1 - fx) + v11 * fx) * fyy) / 255.0f;
+                }
+            }
+            const std::uint32_t h = hash3(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s32);
+            // Fine grain, kept low: a scanner's noise, not a photograph's.
+            const float grain = static_cast<float>((h & 3) + ((h >> 2) & 3)) * 0.5f - 1.5f;
             // A rare dark speck of dust.
-            double speck = ((h >> 8) % 40000 == 0) ? 90 : 0;
-            double paper = tone + slow + grain - shade - speck;
-            double ink_strength = a * (0.86 + ((h >> 20) & 15) / 150.0);
-            double r = paper * (1 - ink_strength) + 32 * ink_strength;
-            double g = (paper - warm * 0.4) * (1 - ink_strength) + 32 * ink_strength;
-            double b = (paper - warm) * (1 - ink_strength) + 40 * ink_strength;
-            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3];
-            o[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0, 255.0));
-            o[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0, 255.0));
-            o[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 255.0));
+            const float speck = ((h >> 8) % 60000 == 0) ? 80.0f : 0.0f;
+            const float paper = row_base[static_cast<std::size_t>(x)] + grain - speck;
+            const float ink_strength = a * (0.88f + static_cast<float>((h >> 20) & 15) / 160.0f);
+            const float v = paper * (1 - ink_strength) + 34.0f * ink_strength;
+            o[x] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
         }
     }
     return out;

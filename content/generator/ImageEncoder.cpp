@@ -8,13 +8,18 @@
 
 namespace demo {
 
-std::vector<std::uint8_t> encode_jpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int quality) {
+std::vector<std::uint8_t> encode_jpeg(const std::vector<std::uint8_t>& pixels, int width, int height, int channels,
+                                      int quality) {
+    if (channels != 1 && channels != 3) throw std::runtime_error("JPEG pages are grey or RGB");
+    if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels))
+        throw std::runtime_error("JPEG encoding: the pixel buffer does not match the size");
     tjhandle tj = tjInitCompress();
     if (!tj) throw std::runtime_error("cannot start the JPEG encoder");
     unsigned char* buf = nullptr;
     unsigned long size = 0;
-    int rc = tjCompress2(tj, rgb.data(), width, 0, height, TJPF_RGB, &buf, &size, TJSAMP_420, quality,
-                         TJFLAG_ACCURATEDCT);
+    const bool grey = channels == 1;
+    int rc = tjCompress2(tj, pixels.data(), width, 0, height, grey ? TJPF_GRAY : TJPF_RGB, &buf, &size,
+                         grey ? TJSAMP_GRAY : TJSAMP_420, quality, TJFLAG_ACCURATEDCT);
     std::string err = rc != 0 ? tjGetErrorStr2(tj) : "";
     std::vector<std::uint8_t> out;
     if (rc == 0) out.assign(buf, buf + size);
@@ -41,7 +46,15 @@ void png_no_flush(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgb, int width, int height) {
+std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& pixels, int width, int height, int channels) {
+    int colour_type = channels == 1 ? PNG_COLOR_TYPE_GRAY
+                    : channels == 3 ? PNG_COLOR_TYPE_RGB
+                    : channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                    : -1;
+    if (colour_type < 0) throw std::runtime_error("PNG images are grey, RGB or RGBA");
+    const std::size_t row = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    if (pixels.size() != row * static_cast<std::size_t>(height))
+        throw std::runtime_error("PNG encoding: the pixel buffer does not match the size");
     std::string err;
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, png_fail, nullptr);
@@ -57,11 +70,11 @@ std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgb, int w
     }
     png_set_write_fn(png, &out, png_append, png_no_flush);
     png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3));
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * row));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;

@@ -6,7 +6,9 @@
 
 namespace demo {
 
-std::vector<std::uint8_t> encode_jpeg(const std::vector<std::uint8_t>& rgb, int width, int height, int quality);
-std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& rgb, int width, int height);
+// `channels`: 1 grey, 3 RGB, 4 RGBA (PNG only); rows top to bottom, no padding.
+std::vector<std::uint8_t> encode_jpeg(const std::vector<std::uint8_t>& pixels, int width, int height, int channels,
+                                      int quality);
+std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& pixels, int width, int height, int channels);
 
 }  // namespace demo

@@ -1,8 +1,8 @@
 #pragma once
-// Real-looking exam questions in Albanian for the three demo subjects ("mat", "shq", "tik"),
-// each with four options, its right answer and a worked solution. Numbers are drawn from a
-// seeded generator; fixed items (literature, grammar, informatics facts) are dealt from a
-// shuffled deck so that a pack does not repeat one before the deck runs out.
+// Exam questions in Albanian for the three demo subjects ("mat", "shq", "tik"), each with four
+// options, its right answer and a worked solution. Numbers are drawn from a seeded generator;
+// fixed items (literature, grammar, informatics facts) are dealt from a shuffled deck so that a
+// pack does not repeat one before the deck runs out.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,16 +13,16 @@
 
 namespace demo {
 
-// A text or listing that a run of questions refers to.
+// A text that a run of questions refers to (the reading passages of the language papers).
 struct CaseStudy {
     std::string heading;
     std::vector<std::string> paragraphs;
-    Figure figure;
     std::vector<Question> questions;
 };
 
 class QuestionBank {
 public:
+    // Throws std::invalid_argument for an unknown subject code.
     QuestionBank(std::string subject_code, std::uint64_t seed);
 
     // The subject's categories, in a fixed order.
@@ -30,11 +30,16 @@ public:
     // The next question of any category (round robin), or of the named one.
     Question next();
     Question next(const std::string& category);
-    // Case `which` (0 or 1) of the informatics papers, with its nine questions.
-    CaseStudy case_study(int which);
+
+    // The reading passages of the language subject, with their questions.
+    static int passage_count() { return 4; }
+    static CaseStudy passage(int which);
 
 private:
     Question make(const std::string& category);
+    Question math(const std::string& category);
+    Question language(const std::string& category);
+    Question informatics(const std::string& category);
     int deal(const std::string& category, int size);
 
     std::string subject_;
@@ -44,7 +49,13 @@ private:
     std::map<std::string, std::vector<int>> decks_;
 };
 
-// Puts the right option (given first) at a random place and checks that the four differ.
+// Puts the right option (given first) at a random place; throws std::logic_error when two
+// options read the same, since a question with two equal options cannot be answered.
 void shuffle_options(Question& q, Rng& rng);
+
+// Numbers as an Albanian paper prints them: "−3" with a true minus sign, "2,5" with a comma.
+std::string num(long v);
+std::string superscript(long v);
+std::string subscript(long v);
 
 }  // namespace demo

@@ -10,14 +10,15 @@ namespace demo {
 
 namespace {
 
+// A serif face, as printed exam papers are set; listings in a monospaced one.
 const char* face_file(FontStyle style) {
     switch (style) {
-        case FontStyle::Bold: return "DejaVuSans-Bold.ttf";
-        case FontStyle::Italic: return "DejaVuSans-Oblique.ttf";
+        case FontStyle::Bold: return "DejaVuSerif-Bold.ttf";
+        case FontStyle::Italic: return "DejaVuSerif-Italic.ttf";
         case FontStyle::Mono: return "DejaVuSansMono.ttf";
         case FontStyle::Regular: break;
     }
-    return "DejaVuSans.ttf";
+    return "DejaVuSerif.ttf";
 }
 
 std::mutex init_mutex;
@@ -31,7 +32,7 @@ TextRenderer::TextRenderer(std::string font_dir) : dir_(std::move(font_dir)) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(p, ec))
             throw std::runtime_error("font not found: " + p.string() +
-                                     " (install fonts-dejavu-core or pass --font-dir)");
+                                     " (install fonts-dejavu-core and fonts-dejavu-extra, or pass --font-dir)");
     }
     {
         std::lock_guard<std::mutex> lock(init_mutex);
@@ -76,6 +77,11 @@ int TextRenderer::width(std::string_view text, FontStyle style, int px) {
 int TextRenderer::line_height(FontStyle style, int px) {
     std::lock_guard<std::mutex> lock(mutex_);
     return TTF_FontLineSkip(font(style, px));
+}
+
+int TextRenderer::ascent(FontStyle style, int px) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return TTF_FontAscent(font(style, px));
 }
 
 TextMask TextRenderer::render(std::string_view text, FontStyle style, int px) {

@@ -33,6 +33,8 @@ public:
 
     int width(std::string_view text, FontStyle style, int px);
     int line_height(FontStyle style, int px);
+    // Height of the face above its baseline; a rendered line has its baseline this far down.
+    int ascent(FontStyle style, int px);
     TextMask render(std::string_view text, FontStyle style, int px);
     // Breaks at spaces so that no line is wider than `max_width` (a single long word stays whole).
     std::vector<std::string> wrap(std::string_view text, FontStyle style, int px, int max_width);
