@@ -359,9 +359,10 @@ void footer(Writer& w, const PageSpec& p, double height) {
 void paper_question(Writer& w, const Question& q) {
     Canvas& c = w.canvas();
     TextRenderer& tr = w.text();
-    const double indent = 50;
+    // Numbers right-aligned in a column wide enough for two digits.
+    const double indent = c.text_width(tr, "00.", FontStyle::Bold, kBody) + 14;
     std::string number = std::to_string(q.number) + ".";
-    c.text(tr, kLeft, w.y, number, FontStyle::Bold, kBody);
+    c.text_right(tr, kLeft + indent - 12, w.y, number, FontStyle::Bold, kBody);
     if (q.points > 0) c.text_right(tr, kRight, w.y + 2, points_text(q.points), FontStyle::Italic, kSmall);
     double text_width = kColumn - indent - 130;
     w.paragraph(q.text, FontStyle::Regular, kBody, kLeft + indent, text_width);
@@ -371,7 +372,8 @@ void paper_question(Writer& w, const Question& q) {
     }
     w.figure(q.figure, kLeft + indent, kColumn - indent);
     if (q.options.empty()) {
-        w.answer_lines(3);
+        // Room to write: a few lines, a page of them for an essay.
+        w.answer_lines(q.points >= 8 ? 22 : 3);
     } else {
         w.gap(6);
         w.options(q, kLeft + indent, kColumn - indent, false);
@@ -450,7 +452,10 @@ double Composer::layout(Canvas& c, const PageSpec& p) const {
                 c.text_centered(text_, kDesignWidth / 2.0, w.y, p.header.title, FontStyle::Bold, 50);
                 w.gap(110);
             }
-            c.text_centered(text_, kDesignWidth / 2.0, w.y, p.heading, FontStyle::Bold, 64);
+            // A long subject name gets a smaller title, so that it stays inside the frame.
+            double size = 64;
+            while (size > 36 && c.text_width(text_, p.heading, FontStyle::Bold, size) > kColumn - 80) size -= 2;
+            c.text_centered(text_, kDesignWidth / 2.0, w.y + (64 - size) / 2, p.heading, FontStyle::Bold, size);
             w.gap(120);
             if (!p.subheading.empty()) {
                 c.text_centered(text_, kDesignWidth / 2.0, w.y, p.subheading, FontStyle::Regular, 32);
