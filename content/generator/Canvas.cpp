@@ -212,15 +212,18 @@ std::vector<std::uint8_t> Canvas::scan(std::uint64_t seed, double tilt_degrees, 
         // What the bare paper looks like along this row: tone, slow changes, the shaded edge.
         const int gy = y / cell;
         const float fy = static_cast<float>(y % cell) / static_cast<float>(cell);
-        for (int x = 0; x < width_; ++x) {
-            const int gx = x / cell;
-            const float fx = static_cast<float>(x % cell) / static_cast<float>(cell);
+        for (int gx = 0, x = 0; x < width_; ++gx) {
+            // Along one cell of the grid the tone changes linearly.
             const std::size_t g0 = static_cast<std::size_t>(gy) * gw + gx;
-            float slow = (grid[g0] * (1 - fx) + grid[g0 + 1] * fx) * (1 - fy) +
-                         (grid[g0 + gw] * (1 - fx) + grid[g0 + gw + 1] * fx) * fy;
-            const float edge = static_cast<float>(shade_left ? x : width_ - 1 - x);
-            const float shade = edge < shade_width ? (1 - edge / shade_width) * 14.0f : 0.0f;
-            row_base[static_cast<std::size_t>(x)] = tone + slow - shade;
+            const float left = grid[g0] * (1 - fy) + grid[g0 + gw] * fy;
+            const float right = grid[g0 + 1] * (1 - fy) + grid[g0 + gw + 1] * fy;
+            const float step = (right - left) / static_cast<float>(cell);
+            float slow = left;
+            for (int k = 0; k < cell && x < width_; ++k, ++x, slow += step) {
+                const float edge = static_cast<float>(shade_left ? x : width_ - 1 - x);
+                const float shade = edge < shade_width ? (1 - edge / shade_width) * 14.0f : 0.0f;
+                row_base[static_cast<std::size_t>(x)] = tone + slow - shade;
+            }
         }
         // Ink: each output pixel samples the unrotated page at the point that the tilt moves here.
         const double dy = y + 0.5 - cy;
@@ -229,22 +232,28 @@ std::vector<std::uint8_t> Canvas::scan(std::uint64_t seed, double tilt_degrees, 
         std::uint8_t* o = &out[static_cast<std::size_t>(y) * w];
         for (int x = 0; x < width_; ++x, sx += c, sy -= sn) {
             float a = 0;
-            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
-            if (ix >= 0 && iy >= 0 && ix + 1 < width_ && iy + 1 < height_) {
-                const std::uint8_t* p = ink + static_cast<std::size_t>(iy) * w + static_cast<std::size_t>(ix);
-                const int v00 = p[0], v01 = p[1], v10 = p[w], v11 = p[w + 1];
-                if (v00 | v01 | v10 | v11) {
-                    const float fx = static_cast<float>(sx - ix), fyy = static_cast<float>(sy - iy);
-                    a = ((v00 * (1 - fx) + v01 * fx) * (1 - fyy) + (v10 * (1 - fx) + v11 * fx) * fyy) / 255.0f;
+            // Truncation is the floor here: samples left of or above the sheet are skipped first.
+            if (sx >= 0 && sy >= 0) {
+                const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+                if (ix + 1 < width_ && iy + 1 < height_) {
+                    const std::uint8_t* p = ink + static_cast<std::size_t>(iy) * w + static_cast<std::size_t>(ix);
+                    const int v00 = p[0], v01 = p[1], v10 = p[w], v11 = p[w + 1];
+                    if (v00 | v01 | v10 | v11) {
+                        const float fx = static_cast<float>(sx - ix), fyy = static_cast<float>(sy - iy);
+                        a = ((v00 * (1 - fx) + v01 * fx) * (1 - fyy) + (v10 * (1 - fx) + v11 * fx) * fyy) * (1.0f / 255.0f);
+                    }
                 }
             }
-            const std::uint32_t h = hash3(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), s32);
+            std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u ^ s32;
+            h ^= h >> 15;
+            h *= 0x2C1B3C6Du;
+            h ^= h >> 12;
             // Fine grain, kept low: a scanner's noise, not a photograph's.
             const float grain = static_cast<float>((h & 3) + ((h >> 2) & 3)) * 0.5f - 1.5f;
             // A rare dark speck of dust.
-            const float speck = ((h >> 8) % 60000 == 0) ? 80.0f : 0.0f;
+            const float speck = ((h >> 8) & 0xFFFF) == 0x5A5A ? 80.0f : 0.0f;
             const float paper = row_base[static_cast<std::size_t>(x)] + grain - speck;
-            const float ink_strength = a * (0.88f + static_cast<float>((h >> 20) & 15) / 160.0f);
+            const float ink_strength = a * (0.88f + static_cast<float>((h >> 24) & 15) * (1.0f / 160.0f));
             const float v = paper * (1 - ink_strength) + 34.0f * ink_strength;
             o[x] = static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
         }

@@ -460,9 +460,10 @@ Question QuestionBank::math(const std::string& category) {
         q.options = with_distractors(reduced(n, m), {reduced(a + c, b + d), reduced(a + c, b * d), reduced(a * c, b * d),
                                                      reduced(n + 1, m), reduced(n, m + 1)});
         long l = std::lcm(b, d);
-        q.steps = {frac(a, b) + " + " + frac(c, d) + " = " + frac(a * (l / b), l) + " + " + frac(c * (l / d), l) + " = " +
-                       frac(a * (l / b) + c * (l / d), l),
-                   "Përgjigja e thjeshtuar: " + reduced(n, m)};
+        q.steps = {"Sjellim thyesat në emëruesin e përbashkët " + std::to_string(l) + ":",
+                   frac(a, b) + " + " + frac(c, d) + " = " + frac(a * (l / b), l) + " + " + frac(c * (l / d), l) + " = " +
+                       frac(a * (l / b) + c * (l / d), l)};
+        if (reduced(n, m) != frac(a * (l / b) + c * (l / d), l)) q.steps.push_back("Thjeshtojmë: " + reduced(n, m));
         q.answer = reduced(n, m);
     } else if (category == "pythagoras") {
         static const long triples[][3] = {{3, 4, 5}, {6, 8, 10}, {5, 12, 13}, {8, 15, 17}, {9, 12, 15}, {7, 24, 25}};

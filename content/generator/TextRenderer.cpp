@@ -16,6 +16,7 @@ const char* face_file(FontStyle style) {
         case FontStyle::Bold: return "DejaVuSerif-Bold.ttf";
         case FontStyle::Italic: return "DejaVuSerif-Italic.ttf";
         case FontStyle::Mono: return "DejaVuSansMono.ttf";
+        case FontStyle::UiBold: return "DejaVuSans-Bold.ttf";
         case FontStyle::Regular: break;
     }
     return "DejaVuSerif.ttf";
@@ -27,7 +28,7 @@ int init_count = 0;
 }  // namespace
 
 TextRenderer::TextRenderer(std::string font_dir) : dir_(std::move(font_dir)) {
-    for (FontStyle s : {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::Mono}) {
+    for (FontStyle s : {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::Mono, FontStyle::UiBold}) {
         std::filesystem::path p = std::filesystem::path(dir_) / face_file(s);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(p, ec))
@@ -42,7 +43,8 @@ TextRenderer::TextRenderer(std::string font_dir) : dir_(std::move(font_dir)) {
     }
     // Open one face now so that an unreadable font file is reported here, not mid-run.
     std::lock_guard<std::mutex> lock(mutex_);
-    for (FontStyle s : {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::Mono}) font(s, 24);
+    for (FontStyle s : {FontStyle::Regular, FontStyle::Bold, FontStyle::Italic, FontStyle::Mono, FontStyle::UiBold})
+        font(s, 24);
 }
 
 TextRenderer::~TextRenderer() {

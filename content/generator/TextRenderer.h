@@ -14,7 +14,8 @@ struct _TTF_Font;
 
 namespace demo {
 
-enum class FontStyle { Regular, Bold, Italic, Mono };
+// The page faces, and the interface's own bold sans face for the menu images.
+enum class FontStyle { Regular, Bold, Italic, Mono, UiBold };
 
 // Coverage of rendered text: 0 no ink, 255 full ink.
 struct TextMask {

@@ -199,7 +199,7 @@ std::vector<std::uint8_t> badge(demo::TextRenderer& text, int size, std::uint32_
         double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - corner;
         return std::clamp(0.5 - outside, 0.0, 1.0);
     };
-    demo::TextMask m = text.render(label, demo::FontStyle::Bold, font_px);
+    demo::TextMask m = text.render(label, demo::FontStyle::UiBold, font_px);
     const int ox = (size - m.width) / 2, oy = (size - m.height) / 2;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

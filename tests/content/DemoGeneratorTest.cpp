@@ -143,10 +143,11 @@ TEST_F(DemoPages, FormulaMarkupStandsTallerThanTextAndBrokenMarkupIsPlainText) {
 }
 
 TEST_F(DemoPages, TheScanIsGreyPaperWithATiltedInkLayer) {
-    // Where the rule crosses column x: the middle of the ink, weighted by how dark it is.
+    // Where the rule crosses column x: the middle of the ink near it (a speck of dust elsewhere
+    // does not count), weighted by how dark it is.
     auto rule_at = [](const std::vector<std::uint8_t>& px, int w, int h, int x) {
         double weight = 0, sum = 0;
-        for (int y = 0; y < h; ++y) {
+        for (int y = std::max(0, 150 - 30); y < std::min(h, 150 + 30); ++y) {
             double ink = std::max(0.0, 200.0 - px[static_cast<std::size_t>(y) * w + x]);
             weight += ink;
             sum += ink * y;
