@@ -784,6 +784,7 @@ std::vector<Plan> build_catalog(const CatalogOptions& o) {
         }
         // The generator's path starts with the built-ins folder as the scene names it.
         tree.row = {{"path", "content/builtins/" + tree.path}, {"Lenda", subject(code).name}, {"papers", papers}};
+        tree.checks = json::object();
         plans.push_back(std::move(tree));
     }
 

@@ -265,6 +265,11 @@ json manifest_entry(const Options& o, const demo::Plan& p) {
     else if (p.row.contains("mUri")) pack_name = link_name(p.row["mUri"].get<std::string>());
     if (!pack_name.empty()) j["pack_name"] = pack_name;
     if (p.entry == "PhotoLoad" || p.entry == "QuizLoad") j["url"] = o.base_url + p.path;
+    // A link relative to the base URL, for a scene that must not hold this build's folder.
+    if (p.row.contains("mUri")) {
+        std::string uri = p.row["mUri"].get<std::string>();
+        if (uri.rfind(o.base_url, 0) == 0) j["link_path"] = uri.substr(o.base_url.size());
+    }
     if (!p.companion.empty()) j["companion"] = p.companion;
     if (!p.papers.empty()) j["papers"] = p.papers;
     j["row"] = p.row;
