@@ -543,7 +543,7 @@ PageSpec solution_page(const PageHeader& h, const std::vector<Question>& qs) {
     for (const auto& q : qs)
         if (q.options.empty()) open_points += q.points;
     if (open_points > 0)
-        p.note = "Pikët jepen për çdo hap të saktë, edhe kur përgjigja përfundimtare ka gabim llogaritjeje.";
+        p.note = "Pikët jepen për çdo hap të saktë, edhe kur përgjigjja përfundimtare ka gabim llogaritjeje.";
     else
         p.note = "Çdo përgjigje e saktë vlerësohet me 1 pikë; përgjigjja e gabuar ose e paplotësuar me 0 pikë.";
     return p;

@@ -410,7 +410,7 @@ void worked(Writer& w, const Question& q, const std::string& title, bool restate
     w.steps(q.steps, kLeft + 30, kColumn - 30);
     if (!q.answer.empty()) {
         w.gap(4);
-        w.answer_box("Përgjigja: ", q.answer, kLeft + 30);
+        w.answer_box("Përgjigjja: ", q.answer, kLeft + 30);
     }
     w.gap(20);
 }
