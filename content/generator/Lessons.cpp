@@ -263,10 +263,13 @@ LessonContent numbers(QuestionBank& bank) {
          {3},
          {"Dhjetor", "Binar", "Heksadecimal", "5", "101", "5", "10", "1010", "A", "15", "1111", "F", "16", "10000", "10",
           "255", "11111111", "FF"}}));
+    // The example of this section converts from decimal; the bank draws either direction.
+    Question to_binary = bank.next("binary");
+    while (to_binary.text.rfind("Shkruani numrin dhjetor", 0) != 0) to_binary = bank.next("binary");
     l.pages.push_back(theory("1. Nga dhjetori në binar",
                              {"Numri dhjetor pjesëtohet vazhdimisht me 2 dhe shënohen mbetjet. Mbetjet, të lexuara nga e "
                               "fundit te e para, japin numrin binar."},
-                             {}, {}, {example(bank.next("binary"), 1)},
+                             {}, {}, {example(to_binary, 1)},
                              "Numri i biteve të nevojshme rritet me një sa herë që numri dyfishohet."));
     l.pages.push_back(theory("2. Nga binari në dhjetor; sistemi heksadecimal",
                              {"Çdo pozicion i numrit binar ka peshën e vet: 1, 2, 4, 8, 16, …, duke filluar nga e djathta. "
