@@ -199,7 +199,7 @@ TEST(SceneFile, EverySceneFileInTheRepoRoundTrips) {
             std::string text = read_file(e.path());
             if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
             engine::RuntimeOptions o;
-            o.builtins_dir = fs::path(PROVIM_SOURCE_DIR) / "content" / "builtins";
+            o.builtins_dir = PROVIM_BUILTINS_DIR;
             engine::Runtime rt(o);
             register_all_components(rt.registry());
             register_test_components(rt.registry());
