@@ -189,26 +189,28 @@ TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
     EXPECT_EQ(engine::save_scene(scene), text);
 }
 
-TEST(SceneFile, EverySceneFileInTheRepoRoundTrips) {
+TEST(SceneFile, EverySceneFileInTheRepoAndTheDemoSceneRoundTrip) {
     int seen = 0;
+    std::vector<fs::path> files{PROVIM_DEMO_SCENE};
     for (const auto& dir : {"content", "tests/fixtures"}) {
         fs::path root = fs::path(PROVIM_SOURCE_DIR) / dir;
         if (!fs::exists(root)) continue;
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            std::string text = read_file(e.path());
-            if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
-            engine::RuntimeOptions o;
-            o.builtins_dir = PROVIM_BUILTINS_DIR;
-            engine::Runtime rt(o);
-            register_all_components(rt.registry());
-            register_test_components(rt.registry());
-            engine::SceneLoadError error;
-            auto scene = engine::load_scene(text, rt.services(), error);
-            ASSERT_NE(scene, nullptr) << e.path() << ": " << error.message();
-            EXPECT_EQ(engine::save_scene(*scene), text) << e.path() << " is not in saved form";
-            ++seen;
-        }
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    }
+    for (const auto& path : files) {
+        std::string text = read_file(path);
+        if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
+        engine::RuntimeOptions o;
+        o.builtins_dir = PROVIM_BUILTINS_DIR;
+        engine::Runtime rt(o);
+        register_all_components(rt.registry());
+        register_test_components(rt.registry());
+        engine::SceneLoadError error;
+        auto scene = engine::load_scene(text, rt.services(), error);
+        ASSERT_NE(scene, nullptr) << path << ": " << error.message();
+        EXPECT_EQ(engine::save_scene(*scene), text) << path << " is not in saved form";
+        ++seen;
     }
     EXPECT_GT(seen, 0);
 }
