@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the frame of the demo scene (content/demo.scene.json).
+"""Writes the demo scene.
 
-The scene is data; this script only saves typing its repeated shapes (bars, cards, rows).
-Run it, then save the result once with provim-author so the file is in its stable form:
-    python3 content/tools/make_demo_scene.py > /tmp/demo.json
-    build/provim-author --scene /tmp/demo.json --save content/demo.scene.json
+The scene is data; this script only saves typing its repeated shapes (bars, cards, rows) and
+takes the packs, keys and links of its rows from the demo content manifest. The build runs it
+and saves the result with provim-author in stable form as <build>/content/demo.scene.json:
+    python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json --out raw.json
 """
+import argparse
 import json
-import sys
 
 PRIMARY = "#1E5BC6"
 TEXT = "#1F2937"
@@ -154,7 +154,7 @@ LIST_SUBTITLE = {"Lessons": "Mësimet e lëndës", "Quizzes": "Kuizet e lëndës
                  "Practice": "Testet e lëndës", "Papers": "Provimet e lëndës"}
 
 
-def main():
+def main(manifest):
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-80, 170)), [label("provim", 128, WHITE, "center", True)]),
@@ -198,7 +198,16 @@ def main():
     states += [screens_state(m[3].lower(), m[3], 120) for m in MODES]
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states}])
     app = obj("App", stretch(), [image("#F5F7FA")], [start, menu] + lists + screens + [notice, navigator])
-    json.dump({"objects": [app]}, sys.stdout, ensure_ascii=False, indent=1)
+    return {"objects": [app]}
 
 
-main()
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--manifest", required=True, help="the demo content manifest (demo-content.json)")
+    parser.add_argument("--out", required=True, help="where to write the scene")
+    args = parser.parse_args()
+    with open(args.manifest, encoding="utf-8") as f:
+        scene = main(json.load(f))
+    with open(args.out, "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+

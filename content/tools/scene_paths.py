@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes docs/demo-scene.md: the screens, controls and navigator states of the demo scene that
 scripts use, read from the scene file itself so the list never drifts from it.
-    python3 content/tools/scene_paths.py content/demo.scene.json > docs/demo-scene.md
+    python3 content/tools/scene_paths.py build/content/demo.scene.json > docs/demo-scene.md
 """
 import json
 import sys
@@ -40,7 +40,7 @@ def main():
     scene = json.load(open(sys.argv[1], encoding="utf-8"))
     app = scene["objects"][0]
     print("# The demo scene\n")
-    print("`content/demo.scene.json`, written by `content/tools/make_demo_scene.py`; this page is made")
+    print("`<build>/content/demo.scene.json`, written by the build with `content/tools/make_demo_scene.py`; this page is made")
     print("from it by `content/tools/scene_paths.py`. Scripts (`press`, `dump`, `active`) use these paths.\n")
     print("## Screens\n")
     print("| path | what it is |\n|---|---|")

@@ -83,6 +83,8 @@ public:
     float scale() const { return scale_; }
     // Textures alive, for tests and benchmarks.
     std::size_t image_textures() const { return images_.size(); }
+    // Whether the image is held as a texture now (drawn recently).
+    bool has_texture(const platform::Image& image) const { return images_.count(image.data()) != 0; }
     // Memory for image textures. Beyond it, the textures drawn longest ago are let go at the end
     // of a frame (never those the frame drew); a texture not drawn for a while goes anyway.
     void set_texture_budget(std::size_t bytes) { texture_budget_ = bytes; }

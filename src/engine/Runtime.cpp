@@ -80,6 +80,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.input = &input_;
     services_.collation = &collation_;
     services_.ads = &ads_;
+    services_.prefetch = &prefetcher_;
     screen_.on_root_size([this](platform::Vec2 size) {
         if (scene_) scene_->set_root_size(size);
     });

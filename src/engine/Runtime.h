@@ -11,6 +11,7 @@
 #include "engine/FileSystem.h"
 #include "engine/FrameClock.h"
 #include "engine/ImageCache.h"
+#include "engine/ImagePrefetcher.h"
 #include "engine/IcuCollation.h"
 #include "engine/LocalAds.h"
 #include "engine/LogHub.h"
@@ -58,6 +59,7 @@ public:
     const platform::Services& services() const { return services_; }
     // Decoded pixels for drawing, under the budget of `image_cache_mb`.
     ImageCache& image_cache() { return image_cache_; }
+    ImagePrefetcher& prefetcher() { return prefetcher_; }
     ScreenState& screen_state() { return screen_; }
     TouchInput& touch_input() { return input_; }
     LocalAds& local_ads() { return ads_; }
@@ -97,6 +99,7 @@ private:
     RemoteSettingsClient remote_;
     ZipPacks packs_;
     ImageCache image_cache_;
+    ImagePrefetcher prefetcher_{image_cache_};
     SqliteSettings settings_;
     ScreenState screen_;
     TouchInput input_;

@@ -17,10 +17,14 @@ View::View(Runtime& runtime) : runtime_(runtime), pixels_(pixel_source(runtime.i
     });
 }
 
-View::~View() { runtime_.set_input_hook(nullptr); }
+View::~View() {
+    runtime_.set_input_hook(nullptr);
+    runtime_.prefetcher().set_on_screen(nullptr);
+}
 
 void View::adopt_window(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
+    watch_textures();
     windowed_ = renderer_ != nullptr;
     if (renderer_ && pixels_.get) renderer_->set_pixel_source(pixels_);
     input_.reset();
@@ -41,11 +45,19 @@ Renderer& View::renderer() {
         std::string error;
         renderer_ = Renderer::headless(w, h, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, runtime_.log(), error);
         if (!renderer_) throw ScriptError{"cannot draw: " + error};
+        watch_textures();
         if (pixels_.get) renderer_->set_pixel_source(pixels_);
     } else if (!windowed_) {
         renderer_->resize(w, h);
     }
     return *renderer_;
+}
+
+void View::watch_textures() {
+    Renderer* r = renderer_.get();
+    runtime_.prefetcher().set_on_screen(r ? std::function<bool(const platform::Image&)>(
+                                                [r](const platform::Image& i) { return r->has_texture(i); })
+                                          : nullptr);
 }
 
 InputRouter& View::input() {

@@ -49,4 +49,12 @@ public:
     virtual Image image(const std::string& name, std::string& error) = 0;
 };
 
+// Asks for an image's pixels ahead of need (the pages next to the one on view), so that showing
+// it later waits for no decode. Cheap to call again for an image already asked for.
+class ImagePrefetch {
+public:
+    virtual ~ImagePrefetch() = default;
+    virtual void prefetch(const Image& image) = 0;
+};
+
 }  // namespace platform

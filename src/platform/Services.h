@@ -19,6 +19,7 @@ class Screen;
 class Input;
 class Collation;
 class Ads;
+class ImagePrefetch;
 
 struct Services {
     Log* log = nullptr;
@@ -37,6 +38,7 @@ struct Services {
     Input* input = nullptr;
     Collation* collation = nullptr;
     Ads* ads = nullptr;
+    ImagePrefetch* prefetch = nullptr;
 };
 
 }  // namespace platform

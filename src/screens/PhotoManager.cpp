@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/Services.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/ProgressSlider.h"
@@ -72,8 +73,20 @@ bool PhotoManager::show_page() {
     if (HelpSprite.empty()) return missing("SetImage", "HelpSprite[0]"), false;
     HelpButton->image = HelpSprite[0];
     counter = count_points_up_to(missingPoints, static_cast<std::int64_t>(math) + i);
-    if (help_page()) show_help_control(*HelpButton, true);
+    platform::Image help = help_page();
+    if (help) show_help_control(*HelpButton, true);
+    prefetch_around(help);
     return fit();
+}
+
+void PhotoManager::prefetch_around(const platform::Image& help) const {
+    platform::ImagePrefetch* ahead = services().prefetch;
+    if (!ahead) return;
+    // What the student reaches next decodes on a worker while this page is read.
+    const auto pages = static_cast<std::int32_t>(Images.size());
+    if (i + 1 < pages) ahead->prefetch(Images[static_cast<std::size_t>(i + 1)]);
+    if (help) ahead->prefetch(help);
+    if (i > 0 && i - 1 < pages) ahead->prefetch(Images[static_cast<std::size_t>(i - 1)]);
 }
 
 platform::Image PhotoManager::help_page() const {

@@ -65,6 +65,8 @@ private:
     bool fit();
     // The help page of page i by the stored counter, or an empty handle.
     platform::Image help_page() const;
+    // Asks for the next and previous pages and the help page ahead of need.
+    void prefetch_around(const platform::Image& help) const;
     // Logs that a field the operation needs is not set.
     void missing(const char* operation, const char* field) const;
 };

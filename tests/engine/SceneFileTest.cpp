@@ -49,21 +49,21 @@ TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
         {"wrong type in a nested child", R"({"objects": [{"name": "A", "children": [{"name": "B", "active": "yes"}]}]})",
          "$.objects[0].children[0].active", {"wrong value type", "flag"}},
         {"bad rect value", R"({"objects": [{"name": "A", "rect": {"pivot": [0.5]}}]})", "$.objects[0].rect.pivot", {"2 numbers"}},
-        {"reference to no object", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "/Nowhere"}]}]})",
+        {"reference to no object", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "target": "/Nowhere"}]}]})",
          "$.objects[0].components[0].target", {"reference to no object", "/Nowhere"}},
-        {"reference in a list", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": ["/A", "/B"]}]}]})",
+        {"reference in a list", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "targets": ["/A", "/B"]}]}]})",
          "$.objects[0].components[0].targets[1]", {"reference to no object", "/B"}},
-        {"reference to a missing component", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "counter": "/A"}]}]})",
+        {"reference to a missing component", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "counter": "/A"}]}]})",
          "$.objects[0].components[0].counter", {"reference to no component", "Counter"}},
-        {"unknown record field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "entries": [{"titel": "x"}]}]}]})",
+        {"unknown record field", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "entries": [{"titel": "x"}]}]}]})",
          "$.objects[0].components[0].entries[0].titel", {"unknown field", "titel"}},
-        {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "sleepy"}]}]})",
+        {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "mood": "sleepy"}]}]})",
          "$.objects[0].components[0].mood", {"unknown value", "sleepy", "calm"}},
-        {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "colour": "#12345"}]}]})",
+        {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "colour": "#12345"}]}]})",
          "$.objects[0].components[0].colour", {"bad colour"}},
-        {"image file missing", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "picture": "pages/none"}]}]})",
+        {"image file missing", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "picture": "pages/none"}]}]})",
          "$.objects[0].components[0].picture", {"image file missing", "pages/none"}},
-        {"image name leaving the folder", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "picture": "../secret"}]}]})",
+        {"image name leaving the folder", R"({"objects": [{"name": "A", "components": [{"type": "Keeper", "picture": "../secret"}]}]})",
          "$.objects[0].components[0].picture", {"image file missing", "not a resource name"}},
         {"binding: unknown operation",
          R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Mul"}]}]}]})",
@@ -115,7 +115,7 @@ TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
           "label": "Përgjigjja \"A\" — ç"
         },
         {
-          "type": "Holder",
+          "type": "Keeper",
           "text": "multi\nline",
           "number": 2147483647,
           "amount": 1e-07,
@@ -180,7 +180,7 @@ TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
 }
 )";
     auto& scene = t.load(text);
-    auto* h = t.at("/App").get<Holder>();
+    auto* h = t.at("/App").get<Keeper>();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->picture.width(), 1240);
     EXPECT_EQ(h->picture.height(), 1754);
@@ -189,26 +189,28 @@ TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
     EXPECT_EQ(engine::save_scene(scene), text);
 }
 
-TEST(SceneFile, EverySceneFileInTheRepoRoundTrips) {
+TEST(SceneFile, EverySceneFileInTheRepoAndTheDemoSceneRoundTrip) {
     int seen = 0;
+    std::vector<fs::path> files{PROVIM_DEMO_SCENE};
     for (const auto& dir : {"content", "tests/fixtures"}) {
         fs::path root = fs::path(PROVIM_SOURCE_DIR) / dir;
         if (!fs::exists(root)) continue;
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
-            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-            std::string text = read_file(e.path());
-            if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
-            engine::RuntimeOptions o;
-            o.builtins_dir = fs::path(PROVIM_SOURCE_DIR) / "content" / "builtins";
-            engine::Runtime rt(o);
-            register_all_components(rt.registry());
-            register_test_components(rt.registry());
-            engine::SceneLoadError error;
-            auto scene = engine::load_scene(text, rt.services(), error);
-            ASSERT_NE(scene, nullptr) << e.path() << ": " << error.message();
-            EXPECT_EQ(engine::save_scene(*scene), text) << e.path() << " is not in saved form";
-            ++seen;
-        }
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    }
+    for (const auto& path : files) {
+        std::string text = read_file(path);
+        if (text.find("\"objects\"") == std::string::npos) continue;  // not a scene
+        engine::RuntimeOptions o;
+        o.builtins_dir = PROVIM_BUILTINS_DIR;
+        engine::Runtime rt(o);
+        register_all_components(rt.registry());
+        register_test_components(rt.registry());
+        engine::SceneLoadError error;
+        auto scene = engine::load_scene(text, rt.services(), error);
+        ASSERT_NE(scene, nullptr) << path << ": " << error.message();
+        EXPECT_EQ(engine::save_scene(*scene), text) << path << " is not in saved form";
+        ++seen;
     }
     EXPECT_GT(seen, 0);
 }

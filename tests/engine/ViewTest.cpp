@@ -106,3 +106,29 @@ TEST(View, ScreenshotsShowBuiltInImagesDecodedByTheImageCache) {
     EXPECT_EQ(at(100, 960), (std::array<int, 3>{0xF5, 0xF7, 0xFA}));  // the background beside it
     std::filesystem::remove_all(dir);
 }
+
+TEST(View, PrefetchDecodesAheadButNotWhatIsAlreadyOnScreen) {
+    TestRuntime t;
+    write_file(t.builtins / "shown.png", png_image(8, 8, {10, 20, 30, 255}));
+    write_file(t.builtins / "next.png", png_image(8, 8, {40, 50, 60, 255}));
+    t.load(R"({"objects": [{"name": "Page", "rect": {"size_delta": [400.0, 400.0]},
+                            "components": [{"type": "ImageView", "image": "shown"}]}]})");
+    engine::ImageCache& cache = t.runtime.image_cache();
+    std::string error;
+    platform::Image shown = t.runtime.services().resources->image("shown", error);
+    platform::Image next = t.runtime.services().resources->image("next", error);
+    ASSERT_TRUE(shown && next) << error;
+
+    engine::View view(t.runtime);
+    view.draw(true);  // the shown page is decoded once and made a texture
+    const std::size_t after_draw = cache.decodes_started();
+    EXPECT_EQ(after_draw, 1u);
+
+    platform::ImagePrefetch& prefetch = *t.runtime.services().prefetch;
+    prefetch.prefetch(shown);
+    prefetch.prefetch(next);
+    prefetch.prefetch(next);
+    t.runtime.idle(60);
+    EXPECT_EQ(cache.decodes_started(), after_draw + 1);  // only the next page, once
+    EXPECT_EQ(cache.request(next).state, engine::ImageCache::State::Ready);
+}

@@ -78,7 +78,7 @@ TEST(SceneClone, RemapsReferencesInsideTheCopyAndKeepsThoseOutside) {
       {"name": "Outside", "components": [{"type": "Counter"}]},
       {"name": "Rows", "children": [
         {"name": "Template", "active": false, "components": [
-          {"type": "Holder", "target": "/Rows/Template/Label", "counter": "/Rows/Template/Label",
+          {"type": "Keeper", "target": "/Rows/Template/Label", "counter": "/Rows/Template/Label",
            "targets": ["/Outside", "/Rows/Template"],
            "entries": [{"title": "t", "year": 2019, "row": "/Rows/Template"}]},
           {"type": "Probe", "tag": "copy"}],
@@ -90,7 +90,7 @@ TEST(SceneClone, RemapsReferencesInsideTheCopyAndKeepsThoseOutside) {
     SceneObject& copy = scene.clone(tmpl);
     copy.set_name("Row1");
 
-    auto* h = copy.get<Holder>();
+    auto* h = copy.get<Keeper>();
     ASSERT_NE(h, nullptr);
     SceneObject* label = copy.child(0);
     EXPECT_EQ(h->target, label);
@@ -101,7 +101,7 @@ TEST(SceneClone, RemapsReferencesInsideTheCopyAndKeepsThoseOutside) {
     EXPECT_EQ(h->targets[1], &copy);
     EXPECT_EQ(h->entries.at(0).row, &copy);
     // The template is untouched.
-    EXPECT_EQ(tmpl.get<Holder>()->target, tmpl.child(0));
+    EXPECT_EQ(tmpl.get<Keeper>()->target, tmpl.child(0));
 
     // The copy got its created moment at once; its started moment waits until it is active.
     EXPECT_EQ(moments(), std::vector<std::string>{"created:copy"});

@@ -45,27 +45,27 @@ void Entry::describe(platform::RecordDescribe<Entry>& d) {
     d.field<&Entry::title>("title").field<&Entry::year>("year").field<&Entry::row>("row");
 }
 
-void Holder::describe(platform::Describe<Holder>& d) {
-    d.field<&Holder::text>("text")
-        .field<&Holder::number>("number")
-        .field<&Holder::amount>("amount")
-        .field<&Holder::flag>("flag")
-        .field<&Holder::colour>("colour")
-        .field<&Holder::point>("point")
-        .field<&Holder::picture>("picture")
-        .field<&Holder::target>("target")
-        .field<&Holder::counter>("counter")
-        .field<&Holder::targets>("targets")
-        .field<&Holder::numbers>("numbers")
-        .field<&Holder::entries>("entries")
-        .field<&Holder::mood>("mood")
-        .state<&Holder::seen>("seen");
+void Keeper::describe(platform::Describe<Keeper>& d) {
+    d.field<&Keeper::text>("text")
+        .field<&Keeper::number>("number")
+        .field<&Keeper::amount>("amount")
+        .field<&Keeper::flag>("flag")
+        .field<&Keeper::colour>("colour")
+        .field<&Keeper::point>("point")
+        .field<&Keeper::picture>("picture")
+        .field<&Keeper::target>("target")
+        .field<&Keeper::counter>("counter")
+        .field<&Keeper::targets>("targets")
+        .field<&Keeper::numbers>("numbers")
+        .field<&Keeper::entries>("entries")
+        .field<&Keeper::mood>("mood")
+        .state<&Keeper::seen>("seen");
 }
 
 void register_test_components(platform::Registry& r) {
     r.add<Counter>("Counter");
     r.add<Probe>("Probe");
-    r.add<Holder>("Holder");
+    r.add<Keeper>("Keeper");
 }
 
 }  // namespace testing_support

@@ -54,7 +54,7 @@ struct Entry {
 enum class Mood { Calm, Busy };
 
 // Holds one field of every scene field kind.
-class Holder : public platform::Component {
+class Keeper : public platform::Component {
 public:
     std::string text;
     std::int32_t number = 0;
@@ -71,7 +71,7 @@ public:
     Mood mood = Mood::Calm;
     std::vector<int> seen;  // read-only state
 
-    static void describe(platform::Describe<Holder>& d);
+    static void describe(platform::Describe<Keeper>& d);
 };
 
 void register_test_components(platform::Registry& r);

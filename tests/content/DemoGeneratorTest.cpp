@@ -1,0 +1,206 @@
+// The demo content generator's parts: questions, page layout, the scanner look, and a run
+// that fails halfway.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "Canvas.h"
+#include "Catalog.h"
+#include "Composer.h"
+#include "QuestionBank.h"
+#include "TextRenderer.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string font_dir() { return fs::path(PROVIM_FONT_REGULAR).parent_path().string(); }
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(DemoQuestions, EveryCategoryGivesFourDistinctOptionsAndMarksTheRightOne) {
+    // Numbers are drawn: run many seeds so that a rare collision of options shows up here, not
+    // in a clean build.
+    int checked = 0;
+    for (const char* subject : {"mat", "shq", "tik"}) {
+        for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+            demo::QuestionBank bank(subject, seed);
+            for (const auto& category : bank.categories()) {
+                demo::Question q = bank.next(category);
+                ASSERT_EQ(q.options.size(), 4u) << subject << " " << category;
+                std::set<std::string> distinct(q.options.begin(), q.options.end());
+                ASSERT_EQ(distinct.size(), 4u) << subject << " " << category << ": " << q.text;
+                ASSERT_GE(q.correct, 0);
+                ASSERT_LT(q.correct, 4);
+                // The worked answer states the option marked right.
+                EXPECT_TRUE(ends_with(q.answer, q.options[static_cast<std::size_t>(q.correct)]))
+                    << subject << " " << category << ": answer \"" << q.answer << "\", right option \""
+                    << q.options[static_cast<std::size_t>(q.correct)] << "\"";
+                EXPECT_FALSE(q.steps.empty()) << subject << " " << category;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST(DemoQuestions, RightAnswersSpreadOverTheFourLetters) {
+    demo::QuestionBank bank("mat", 7);
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 400; ++i) ++counts[bank.next().correct];
+    for (int c : counts) EXPECT_GT(c, 60) << "a key that is mostly one letter is no test";
+}
+
+TEST(DemoQuestions, PassageQuestionsKeepTheirRightAnswerFirstUntilShuffled) {
+    for (int i = 0; i < demo::QuestionBank::passage_count(); ++i) {
+        demo::CaseStudy c = demo::QuestionBank::passage(i);
+        EXPECT_FALSE(c.paragraphs.empty());
+        ASSERT_GE(c.questions.size(), 6u);
+        for (auto q : c.questions) {
+            EXPECT_EQ(q.answer, q.options[0]);
+            demo::Rng rng(3, q.text);
+            demo::shuffle_options(q, rng);
+            EXPECT_EQ(q.options[static_cast<std::size_t>(q.correct)], q.answer);
+        }
+    }
+}
+
+TEST(DemoQuestions, EqualOptionsAreRefused) {
+    demo::Question q;
+    q.text = "?";
+    q.options = {"1", "2", "1", "3"};
+    demo::Rng rng(1);
+    EXPECT_THROW(demo::shuffle_options(q, rng), std::logic_error);
+}
+
+TEST(DemoCatalog, HelpNumbersFollowTheViewersRule) {
+    struct Case {
+        int math;
+        std::vector<int> shifts;
+        std::vector<int> numbers;  // of pages 0, 1, 2, 3
+    } cases[] = {
+        {1, {3}, {1, 2, 4, 5}},
+        {1, {3, 4}, {1, 2, 4, 6}},
+        {0, {99}, {0, 1, 2, 3}},
+        {11, {14, 15}, {11, 12, 13, 15}},
+    };
+    for (const auto& c : cases)
+        for (int page = 0; page < 4; ++page)
+            EXPECT_EQ(demo::help_number(c.math, c.shifts, page), c.numbers[static_cast<std::size_t>(page)])
+                << "math " << c.math << ", page " << page;
+}
+
+class DemoPages : public ::testing::Test {
+protected:
+    demo::TextRenderer text{font_dir()};
+    demo::Composer composer{text, 0.5};
+};
+
+TEST_F(DemoPages, ACardIsCutToItsContentAndItsMeasureMatchesTheDrawing) {
+    demo::QuestionBank bank("tik", 5);
+    demo::PageSpec card;
+    card.kind = demo::PageKind::QuestionCard;
+    card.header.subject = "Informatikë";
+    for (const char* category : {"facts", "flowchart", "code"}) {
+        card.questions = {bank.next(category)};
+        const double measured = composer.measure(card);
+        demo::Canvas drawn = composer.compose(card);
+        // Pagination trusts the measure: it must be the height the drawing takes.
+        EXPECT_NEAR(drawn.height() / 0.5, std::max(measured + 40, 640.0), 2.5) << category;
+        EXPECT_LT(drawn.height(), demo::kDesignHeight * 0.5) << category;
+        EXPECT_EQ(drawn.width(), 620);
+    }
+}
+
+TEST_F(DemoPages, AFullPageKeepsItsSizeAndTooMuchContentIsRefused) {
+    demo::QuestionBank bank("mat", 9);
+    demo::PageSpec page;
+    page.kind = demo::PageKind::Questions;
+    page.header.subject = "Matematikë";
+    page.questions = {bank.next("linear")};
+    demo::Canvas c = composer.compose(page);
+    EXPECT_EQ(c.height(), 877);
+    for (int i = 0; i < 12; ++i) page.questions.push_back(bank.next("pythagoras"));
+    EXPECT_GT(composer.measure(page), demo::Composer::page_limit());
+    EXPECT_THROW(composer.compose(page), std::runtime_error);
+}
+
+TEST_F(DemoPages, FormulaMarkupStandsTallerThanTextAndBrokenMarkupIsPlainText) {
+    demo::Canvas c(0.5, 400, true);
+    auto plain = demo::measure_rich(c, text, "x + 1", demo::FontStyle::Regular, 30);
+    auto fraction = demo::measure_rich(c, text, "\\frac{x + 1}{2}", demo::FontStyle::Regular, 30);
+    auto root = demo::measure_rich(c, text, "\\sqrt{50}", demo::FontStyle::Regular, 30);
+    EXPECT_GT(fraction.above + fraction.below, 1.5 * (plain.above + plain.below));
+    EXPECT_GT(root.above, plain.above);
+    auto broken = demo::measure_rich(c, text, "\\frac{1}{2", demo::FontStyle::Regular, 30);
+    EXPECT_NEAR(broken.width, c.text_width(text, "\\frac{1}{2", demo::FontStyle::Regular, 30), 0.01);
+}
+
+TEST_F(DemoPages, TheScanIsGreyPaperWithATiltedInkLayer) {
+    // Where the rule crosses column x: the middle of the ink near it (a speck of dust elsewhere
+    // does not count), weighted by how dark it is.
+    auto rule_at = [](const std::vector<std::uint8_t>& px, int w, int h, int x) {
+        double weight = 0, sum = 0;
+        for (int y = std::max(0, 150 - 30); y < std::min(h, 150 + 30); ++y) {
+            double ink = std::max(0.0, 200.0 - px[static_cast<std::size_t>(y) * w + x]);
+            weight += ink;
+            sum += ink * y;
+        }
+        return weight > 0 ? sum / weight : -1.0;
+    };
+    demo::Canvas c(0.5, 600);
+    c.line({100, 300}, {1140, 300}, 4);
+    const int w = c.width(), h = c.height();
+    auto flat = c.scan(11, 0.0);
+    ASSERT_EQ(flat.size(), static_cast<std::size_t>(w) * h);
+    EXPECT_EQ(flat, c.scan(11, 0.0)) << "the same seed gives the same scan";
+    EXPECT_NE(flat, c.scan(12, 0.0));
+    EXPECT_NEAR(rule_at(flat, w, h, 100), rule_at(flat, w, h, 500), 0.3);
+    // Turned by a degree, the rule drops (or rises) by tan(1°) of the distance along it.
+    auto tilted = c.scan(11, 1.0);
+    double rise = rule_at(tilted, w, h, 100) - rule_at(tilted, w, h, 500);
+    EXPECT_NEAR(std::abs(rise), 400 * std::tan(3.14159265 / 180), 0.5);
+    // Bare paper: light grey with a little grain, never white.
+    double sum = 0, sq = 0;
+    int n = 0;
+    for (int y = 20; y < 100; ++y)
+        for (int x = 200; x < 400; ++x) {
+            double v = flat[static_cast<std::size_t>(y) * w + x];
+            sum += v;
+            sq += v * v;
+            ++n;
+        }
+    double mean = sum / n, sd = std::sqrt(sq / n - mean * mean);
+    EXPECT_GT(mean, 232);
+    EXPECT_LT(mean, 252);
+    EXPECT_GT(sd, 0.3);
+    EXPECT_LT(sd, 4.0);
+    EXPECT_LT(flat[static_cast<std::size_t>(150) * w + 300], 110) << "ink is dark";
+}
+
+TEST(DemoGeneratorRun, AFailedRunLeavesThePreviousContentAndNoStagingBehind) {
+    fs::path out = testing_support::make_temp_dir("demo-out");
+    testing_support::write_file(out / "content" / "demo-content.json", std::string("{\"previous\": true}\n"));
+    testing_support::write_file(out / "content" / "bundled" / "mesime" / "old", std::string("old pack"));
+    // A pack tool that always fails: the pages are drawn, the packing fails.
+    std::string cmd = std::string(PROVIM_DEMO_GENERATOR) + " --out " + out.string() +
+                      " --pack-tool /bin/false --base-url file:///nowhere/ --scale 0.4 --font-dir " + font_dir() +
+                      " > " + (out / "log.txt").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    std::string log = testing_support::read_file(out / "log.txt");
+    EXPECT_NE(log.find("provim-pack build failed"), std::string::npos) << log;
+    EXPECT_EQ(testing_support::read_file(out / "content" / "demo-content.json"), "{\"previous\": true}\n");
+    EXPECT_EQ(testing_support::read_file(out / "content" / "bundled" / "mesime" / "old"), "old pack");
+    EXPECT_FALSE(fs::exists(out / "content" / ".demo-staging"));
+    EXPECT_FALSE(fs::exists(out / "packages"));
+    fs::remove_all(out);
+}
+
+}  // namespace
