@@ -84,6 +84,8 @@ struct App {
         o.builtins_dir = (g_dir / "builtins").string();
         o.data_dir = (g_dir / "data").string();
         o.settings_url = "http://127.0.0.1:9/settings.json";  // nothing answers: no fetch delivers
+        // Frames as a window runs them: none waits for work in flight on the workers.
+        o.headless = false;
         return o;
     }
 
@@ -100,19 +102,24 @@ struct App {
                                         uploaded.push_back(image.data());
                                         cache.uploaded(image);
                                     }});
+        // As the app's view does: what the screen holds is not decoded ahead again.
+        engine::Renderer* r = renderer.get();
+        runtime.prefetcher().set_on_screen([r](const platform::Image& i) { return r->has_texture(i); });
         runtime.settle();
-        runtime.idle(600);  // the settings fetches fail and are done with
+        while (runtime.scheduler().pending()) runtime.frame();  // the settings fetches fail
         frame();
     }
+
+    ~App() { runtime.prefetcher().set_on_screen(nullptr); }
 
     void frame() {
         runtime.frame();
         renderer->draw(runtime.scene());
     }
     PhotoManager& viewer() { return *runtime.scene().at("/App/LessonScreen")->get<PhotoManager>(); }
-    // Frames until the page on view has been taken into a texture and drawn; false after 600.
+    // Frames until the page on view has been taken into a texture and drawn; false after 5 s.
     bool frames_until_page_drawn() {
-        for (int n = 0; n < 600; ++n) {
+        for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;) {
             frame();
             PhotoManager& v = viewer();
             const platform::ImageData* page = v.currentSprite.data();
@@ -146,6 +153,8 @@ void BM_PressToPage0Fitted(benchmark::State& state) {
         platform::SceneObject& fresh = app.runtime.scene().clone(row);
         app.runtime.scene().at("/App/Lessons")->set_active(true);
         app.runtime.scene().at("/App/LessonScreen")->set_active(false);
+        // The page of the last press is not the one this press waits for.
+        app.viewer().currentSprite = {};
         app.frame();
         auto start = Clock::now();
         app.runtime.settle();
