@@ -33,6 +33,14 @@ constexpr std::array<EntryKindRow, 6> kKinds = {{
     {K::a123,       "a123",       N::FolderAndName,    false, F::Package,        A::None,           false, false, false, false, true},
 }};
 
+// kind_row indexes the table by kind.
+constexpr bool rows_in_kind_order() {
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        if (static_cast<std::size_t>(kKinds[k].kind) != k) return false;
+    return true;
+}
+static_assert(rows_in_kind_order());
+
 constexpr const char* kFailedToLoad = "Failed to load DataCrate!";
 constexpr float kProgressLoading = 0.1f;
 constexpr float kProgressHeld = 1.0f;
