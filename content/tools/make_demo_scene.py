@@ -342,7 +342,8 @@ def main(manifest):
                                        "Provime të kaluara me zgjidhjet e tyre",
                                        "Rezultati yt, pyetje pas pyetjeje"])]),
         button("Start", "Fillo", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (640, 150)), [play("menu")], size=52),
-        obj("Status", rect((0, 0), (1, 0), (0.5, 0), (0, 140), (-96, 80)), [label("", 34, SECONDARY, "center")]),
+        # The ad settings as the remote settings left them, in a quiet corner.
+        obj("Status", rect((1, 0), (1, 0), (1, 0), (-32, 24), (300, 48)), [label("", 26, "#9CA3AF", "right")]),
     ])
     screens = [
         lesson_screen(),
@@ -379,7 +380,8 @@ def main(manifest):
     lists = lists_screen(manifest)
     hidden = ["/App/Menu", LISTS] + [f"/App/{m[3]}" for m in MODES] + ["/App/Loading/Overlay", "/App/Notice"]
     shell = [{"type": "GameMenagment", "notActive": hidden, "Active": ["/App/StartScreen"], "mClearChace": False},
-             {"type": "StartMenu"}]
+             {"type": "StartMenu"},
+             {"type": "AdManager", "text": "/App/StartScreen/Status"}]
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
               [start, menu_screen(), lists] + screens + [loading_img, notice, loading, navigator, layout, orientation])
     return {"objects": [app]}
