@@ -14,17 +14,24 @@ TEXT = "#1F2937"
 SECONDARY = "#6B7280"
 WHITE = "#FFFFFF"
 LIGHT = "#E8EFFB"
+LIGHT_ROW = "#F3F6FB"
 SUBJECTS = [
     ("Matematikë", "#1E5BC6", "M"),
     ("Gjuhë shqipe dhe letërsi", "#B45309", "Gj"),
     ("Informatikë", "#0F766E", "I"),
 ]
+# The four study modes: the menu card, its category list in /App/Lists, its screen.
 MODES = [
     ("Lessons", "Mësime", "Faqet e mësimit, me ndihmë për çdo faqe", "LessonScreen"),
     ("Quizzes", "Kuize", "Pyetje me katër përgjigje dhe rezultati", "QuizScreen"),
     ("Practice", "Teste praktike", "Teste mbi provimet e kaluara", "PracticeScreen"),
     ("Papers", "Provime të kaluara", "Provimet me zgjidhjet e tyre", "PaperScreen"),
 ]
+SUBJECT_CODES = {"mat": 0, "shq": 1, "tik": 2}
+LISTS = "/App/Lists"
+HANDLER = f"{LISTS}/Scroll/Lessons"  # the ButtonAnimationHandler: lesson subject panels
+PANEL_CLOSED, PANEL_HEADER = 180.0, 180.0
+ROW_HEIGHT, ROW_GAP = 150.0, 16.0
 NAV = "/App/Navigator"
 
 
@@ -80,7 +87,14 @@ def label(text, size=40.0, colour=TEXT, align="left", bold=False, valign="middle
 
 
 def play(state):
-    return {"target": NAV, "type": "AnimationController", "op": "play", "arg": state}
+    return call(NAV, "AnimationController", "play", state)
+
+
+def call(target, type_, op, arg=None):
+    b = {"target": target, "type": type_, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
 
 
 def control(*bindings):
@@ -92,19 +106,20 @@ def button(name, text, r, bindings, colour=PRIMARY, text_colour=WHITE, size=44.0
                [obj("Label", stretch(24, 24), [label(text, size, text_colour, "center", True)])])
 
 
-def top_bar(title, back_state):
+def top_bar(title, back_state, extra=None):
     children = [obj("Title", stretch(256, 48, 0, 0), [label(title, 52, WHITE, "left", True)])]
     if back_state:
         children.insert(0, button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)),
                                   [play(back_state)], colour="#174AA6", size=34))
     else:
         children[0]["rect"] = stretch(48, 48, 0, 0)
+    children += extra or []
     return obj("TopBar", top_strip(200), [image(PRIMARY)], children)
 
 
-def card(name, title, subtitle, badge, badge_colour, bindings, height=200):
+def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None):
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, height)),
-               [image(WHITE, 32), control(*bindings)],
+               [image(WHITE, 32), control(*bindings)] + (extra_components or []),
                [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(badge_colour, 56)],
                     [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
                 obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(title, 44, TEXT, "left", True)]),
@@ -113,21 +128,186 @@ def card(name, title, subtitle, badge, badge_colour, bindings, height=200):
                 obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
 
 
-def list_panel(name, title, back_state, rows):
-    # A bar, then a scrolling list of cards below it.
-    return obj(name, stretch(), [image("#F5F7FA")], [
-        top_bar(title, back_state),
-        obj("Scroll", stretch(0, 0, 0, 200), [{"type": "ScrollView", "content": f"/App/{name}/Scroll/List",
-                                                "viewport": f"/App/{name}/Scroll", "horizontal": False}], [
+def list_group(name, children, handler=None, active=True):
+    # A category list: the scroll view's content while it is the one shown.
+    components = [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 40.0,
+                   "padding_bottom": 60.0, "spacing": 28.0, "fit_height": True}]
+    if handler:
+        components.append(handler)
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)), components, children, active=active)
+
+
+def heading(text, sub):
+    return obj("Heading", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 150)), [], [
+        obj("Title", rect((0, 1), (1, 1), (0, 1), (0, 0), (0, 80)), [label(text, 60, TEXT, "left", True)]),
+        obj("Subtitle", rect((0, 0), (1, 0), (0, 0), (0, 0), (0, 60)), [label(sub, 34, SECONDARY, "left")])])
+
+
+def lesson_row(pack, path):
+    # A lesson row: its entry, the control bound to the entry's press, and the UselessManager that
+    # brings the lesson screen forward once the pack is imported.
+    entry, row = pack["entry"], pack["row"]
+    fields = {"type": entry, "Folder": row["Folder"], "Name": row["Name"]}
+    where = "Shkarkohet herën e parë" if pack["home"] == "bundled" else "Në aplikacion"
+    return obj(row["Name"], rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
+               [image(LIGHT_ROW, 24), fields, control(call(path, entry, "LoadPhotos")),
+                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"}],
+               [obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (36, 2), (-120, 56)), [label(pack["title"], 38, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (36, -6), (-120, 46)),
+                    [label(f"{pack['pages']} faqe · {where}", 30, SECONDARY, "left", valign="top")]),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+
+
+def subject_panel(k, code, subject, colour, badge, packs):
+    # One subject of the lessons list: a header that opens the panel, then its groups. The lesson
+    # importer reads the tree around a row: group name on ancestor 4, the header (title image,
+    # title) as child 0 of ancestor 5, which is this panel.
+    name = f"Subject{k}"
+    base = f"{HANDLER}/{name}"
+    groups = {}
+    for p in packs:
+        groups.setdefault(p["row"]["Name"].split("-")[1], []).append(p)
+    children = [obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, PANEL_HEADER)),
+                    [control(call(HANDLER, "ButtonAnimationHandler", "Press", k))], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(WHITE, 0, f"ikona/{code}")]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (176, 0), (-260, 80)), [label(subject, 44, TEXT, "left", True)]),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("⌄", 56, SECONDARY, "center")])])]
+    y = PANEL_HEADER
+    for g, rows in groups.items():
+        rows_h = len(rows) * ROW_HEIGHT + (len(rows) - 1) * ROW_GAP
+        group_h = 70 + rows_h + 48
+        gpath = f"{base}/{g}"
+        row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows]
+        children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, -y), (0, group_h)), [], [
+            obj("Label", rect((0, 1), (1, 1), (0, 1), (36, 0), (-72, 60)), [label(f"Grupi {g}", 32, SECONDARY, "left", True)]),
+            obj("Body", stretch(24, 24, 24, 70), [], [
+                obj("Card", stretch(), [], [
+                    obj("Rows", stretch(), [{"type": "VerticalLayoutGroup", "spacing": ROW_GAP}], row_objs)])])],
+            active=False))
+        y += group_h
+    opened = y + 12
+    group_names = list(groups)
+
+    def state(name, h_from, h_to, shown):
+        tracks = [{"target": base, "property": "size",
+                   "keys": [{"time": 0.0, "value": [-96.0, h_from, 0.0]}, {"time": 0.2, "value": [-96.0, h_to, 0.0]}]}]
+        for g in group_names:
+            keys = [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]
+            if shown:
+                keys.append({"time": 0.2, "value": [1.0, 0.0, 0.0]})
+            tracks.append({"target": f"{base}/{g}", "property": "active", "keys": keys})
+        return {"name": name, "length": 0.2, "loop": False, "tracks": tracks, "events": []}
+
+    states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
+              state("openButton", PANEL_CLOSED, opened, True), state("closeButton", opened, PANEL_CLOSED, False)]
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, PANEL_CLOSED)),
+               [image(WHITE, 32), {"type": "AnimationController", "states": states}], children), base
+
+
+def entry_row(name, path, title, subtitle, badge, colour, entry_fields):
+    # Practice and paper rows: a card whose press runs the entry.
+    return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], "LoadPhotos")], height=180,
+                extra_components=[entry_fields])
+
+
+def lists_screen(manifest):
+    packs = manifest["packs"]
+    lessons, panels = [heading("Mësime", "Zgjidh lëndën, pastaj mësimin")], []
+    for code, k in SUBJECT_CODES.items():
+        subject, colour, badge = SUBJECTS[k]
+        mine = [p for p in packs if p["kind"] == "lesson" and p["subject"] == code]
+        if mine:
+            panel, path = subject_panel(len(panels), code, subject, colour, badge, mine)
+            lessons.append(panel)
+            panels.append(path)
+    handler = {"type": "ButtonAnimationHandler", "Anime": panels}
+    quizzes = [heading("Kuize", "Pyetje me katër përgjigje")]
+    quizzes += [card(f"Subject{k}", s, "Kuizet e lëndës", b, c, [], height=180) for k, (s, c, b) in enumerate(SUBJECTS)]
+    practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
+    for p in packs:
+        subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
+        if p["kind"] == "practice" and p["entry"] == "Load":
+            name = p["pack_name"]
+            practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
+                                      f"{subject} · {p['pages']} faqe", badge, colour,
+                                      {"type": "Load", "mUri": p["row"]["mUri"], "folder": p["row"]["folder"]}))
+        elif p["kind"] == "paper" and p["entry"] == "FilesSet":
+            name = p["file"].split("/")[-1]
+            papers.append(entry_row(name, f"{LISTS}/Scroll/Papers/{name}", subject,
+                                    f"{p['pages']} faqe · Provim me zgjidhje", badge, colour,
+                                    {"type": "FilesSet", "mUri": p["row"]["mUri"]}))
+    categories = [list_group("Lessons", lessons, handler), list_group("Quizzes", quizzes, active=False),
+                  list_group("Practice", practice, active=False), list_group("Papers", papers, active=False)]
+    return obj("Lists", stretch(), [image("#F5F7FA")], [
+        top_bar("Lëndët", "menu"),
+        obj("Scroll", stretch(0, 0, 0, 200),
+            [{"type": "ScrollView", "content": f"{LISTS}/Scroll/Lessons", "viewport": f"{LISTS}/Scroll", "horizontal": False},
+             {"type": "CategoryChanger", "categories": [f"{LISTS}/Scroll/{m[0]}" for m in MODES], "scroll": f"{LISTS}/Scroll"}],
+            categories)], active=False)
+
+
+def menu_screen():
+    cards = [card(m[0], m[1], m[2], m[1][0], PRIMARY, [call(f"/App/Menu/Scroll/List/{m[0]}", "UselessManager", "ButtonChange", k)],
+                  extra_components=[{"type": "UselessManager", "go1": "/App/Menu", "go2": LISTS}])
+             for k, m in enumerate(MODES)]
+    quit_button = button("Quit", "Dil", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (150, 110)),
+                         [call("/App", "GameMenagment", "Quit")], colour="#174AA6", size=34)
+    return obj("Menu", stretch(), [image("#F5F7FA")], [
+        top_bar("Zgjidh si të studiosh", None, [quit_button]),
+        obj("Scroll", stretch(0, 0, 0, 200), [{"type": "ScrollView", "content": "/App/Menu/Scroll/List",
+                                               "viewport": "/App/Menu/Scroll", "horizontal": False}], [
             obj("List", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)),
                 [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 40.0,
-                  "padding_bottom": 40.0, "spacing": 28.0, "fit_height": True}], rows)])],
-        active=False)
+                  "padding_bottom": 40.0, "spacing": 28.0, "fit_height": True}], cards)])], active=False)
+
+
+def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRIMARY):
+    return obj(name, r, [image(colour, 60), control(*bindings)],
+               [obj("Label", stretch(), [label(text, size, text_colour, "center", True)])])
+
+
+def lesson_screen():
+    base = "/App/LessonScreen"
+    pm = {"type": "PhotoManager", "Image": f"{base}/Page/Scroll/Image", "ScrollView": f"{base}/Page/Scroll",
+          "Content": f"{base}/Page/Scroll/Image", "HelpButton": f"{base}/Help/Icon",
+          "HelpSprite": ["ikonat/ndihme", "ikonat/ndihme-hapur"], "FillBar": f"{base}/Bottom/Progress",
+          "BarText": f"{base}/Bottom/Counter", "GroupText": f"{base}/TopBar/Group", "TitleText": f"{base}/TopBar/Title",
+          "TitleImage": f"{base}/TopBar/TitleImage", "pixels": 10}
+    viewer = lambda op, arg=None: call(base, "PhotoManager", op, arg)
+    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
+               colour="#174AA6", size=34),
+        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
+        # Sized by the viewer to 40 units wide; the scale makes that a readable icon.
+        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
+            [image(WHITE)]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (376, 0), (-408, 64)), [label("", 44, WHITE, "left", True)]),
+        obj("Group", rect((0, 0.5), (1, 0.5), (0, 1), (376, -8), (-408, 48)), [label("", 32, "#DCE6F9", "left", valign="top")])])
+    page = obj("Page", stretch(24, 24, 260, 224), [image(WHITE, 24)], [
+        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Image",
+                                                 "viewport": f"{base}/Page/Scroll", "horizontal": True}], [
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1400)), [image(WHITE)])])])
+    help_box = obj("Help", rect((0, 0), (0, 0), (0, 0), (48, 290), (136, 136)), [image(WHITE, 68), control(viewer("Help"))],
+                   [obj("Icon", rect(size=(112, 112)), [image(WHITE, 0, "ikonat/ndihme")])], active=False)
+    zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 290), (120, 392)), [image(WHITE, 60)], [
+        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [viewer("Zoom", 1.25)]),
+        round_button("Out", "−", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (104, 120)), [viewer("Zoom", 0.8)]),
+        round_button("Fit", "↺", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)),
+                     [call("/App/Orientation", "OrientationManager", "ImageSize")], size=44)])
+    bottom = obj("Bottom", bottom_strip(236), [image(WHITE)], [
+        button("Previous", "‹ Para", rect((0, 1), (0, 1), (0, 1), (32, -28), (300, 120)), [viewer("Change", False)],
+               colour=LIGHT, text_colour=PRIMARY, size=38),
+        obj("Counter", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -28), (300, 120)), [label("0 / 0", 44, TEXT, "center", True)]),
+        button("Next", "Pas ›", rect((1, 1), (1, 1), (1, 1), (-32, -28), (300, 120)), [viewer("Change", True)], size=38),
+        obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 40), (-64, 16)),
+            [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": PRIMARY,
+              "track_colour": "#E5E7EB"}])])
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, bottom], active=False)
 
 
 def study_screen(name, title, bottom):
     return obj(name, stretch(), [image("#F5F7FA")], [
-        top_bar(title, "menu"),
+        top_bar(title, "lists"),
         obj("Page", stretch(32, 32, 200, 232), [image(WHITE, 24)], [
             obj("Scroll", stretch(16, 16, 16, 16), [{"type": "ScrollView", "content": f"/App/{name}/Page/Scroll/Image",
                                                     "viewport": f"/App/{name}/Page/Scroll"}], [
@@ -135,23 +315,18 @@ def study_screen(name, title, bottom):
         obj("Bottom", bottom_strip(200), [image(WHITE)], bottom)], active=False)
 
 
+SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen"]
+
+
 def screens_state(name, shown, slide_from=None):
     # Shows one screen, hides the others; the shown one slides in.
-    all_screens = ["StartScreen", "Menu"] + [f"{m[0]}List" for m in MODES] + [m[3] for m in MODES]
-    tracks = []
-    for s in all_screens:
-        tracks.append({"target": f"/App/{s}", "property": "active",
-                       "keys": [{"time": 0.0, "value": [1.0 if s == shown else 0.0, 0.0, 0.0]}]})
+    tracks = [{"target": f"/App/{s}", "property": "active",
+               "keys": [{"time": 0.0, "value": [1.0 if s == shown else 0.0, 0.0, 0.0]}]} for s in SCREENS]
     if slide_from is not None:
         tracks.append({"target": f"/App/{shown}", "property": "position",
                        "keys": [{"time": 0.0, "value": [float(slide_from), 0.0, 0.0]},
                                 {"time": 0.22, "value": [0.0, 0.0, 0.0]}]})
     return {"name": name, "length": 0.22 if slide_from is not None else 0.0, "loop": False, "tracks": tracks, "events": []}
-
-
-# What a subject row of each list leads to.
-LIST_SUBTITLE = {"Lessons": "Mësimet e lëndës", "Quizzes": "Kuizet e lëndës",
-                 "Practice": "Testet e lëndës", "Papers": "Provimet e lëndës"}
 
 
 def main(manifest):
@@ -167,21 +342,11 @@ def main(manifest):
                                        "Provime të kaluara me zgjidhjet e tyre",
                                        "Rezultati yt, pyetje pas pyetjeje"])]),
         button("Start", "Fillo", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (640, 150)), [play("menu")], size=52),
-        obj("Status", rect((0, 0), (1, 0), (0.5, 0), (0, 140), (-96, 80)), [label("", 34, SECONDARY, "center")]),
+        # The ad settings as the remote settings left them, in a quiet corner.
+        obj("Status", rect((1, 0), (1, 0), (1, 0), (-32, 24), (300, 48)), [label("", 26, "#9CA3AF", "right")]),
     ])
-    mode_cards = [card(m[0], m[1], m[2], m[1][0], PRIMARY, [play(m[0].lower())]) for m in MODES]
-    menu = list_panel("Menu", "Zgjidh si të studiosh", None, mode_cards)
-    menu["active"] = False
-    lists = []
-    for key, title, _, screen in MODES:
-        rows = [card(f"Subject{i}", s, LIST_SUBTITLE[key], b, c, [play(screen.lower())], height=180)
-                for i, (s, c, b) in enumerate(SUBJECTS)]
-        lists.append(list_panel(f"{key}List", title, "menu", rows))
     screens = [
-        study_screen("LessonScreen", "Mësime", [
-            button("Previous", "Mëparshmja", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (300, 132)), [], colour=LIGHT, text_colour=PRIMARY, size=36),
-            obj("Counter", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (300, 100)), [label("0 / 0", 40, TEXT, "center", True)]),
-            button("Next", "Tjetra", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (300, 132)), [], size=36)]),
+        lesson_screen(),
         study_screen("QuizScreen", "Kuize", [
             obj("Answers", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-64, 132)), [], [
                 button(l, l, rect((i * 0.25, 0), ((i + 1) * 0.25, 1), (0.5, 0.5), (0, 0), (-24, 0)), [], colour=LIGHT,
@@ -191,13 +356,34 @@ def main(manifest):
         study_screen("PaperScreen", "Provime të kaluara", [
             button("Solution", "Zgjidhja", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 132)), [])]),
     ]
-    notice = obj("Notice", rect((0, 0), (1, 0), (0.5, 0), (0, 260), (-96, 140)), [image("#1F2937F0", 28)],
-                 [obj("Text", stretch(40, 40), [label("", 38, WHITE, "center")])], active=False)
-    states = [screens_state("start", "StartScreen"), screens_state("menu", "Menu", 120)]
-    states += [screens_state(m[0].lower(), f"{m[0]}List", 120) for m in MODES]
+    # The loading overlay is the first child of the loadingless marker.
+    loading = obj("Loading", stretch(), [{"type": "loadingless"}], [
+        obj("Overlay", stretch(), [image("#1F293799"), control()], [
+            obj("Card", rect(size=(640, 280)), [image(WHITE, 32)], [
+                obj("Text", stretch(40, 40, 40, 40), [label("Duke u ngarkuar…", 44, TEXT, "center", True)])])],
+            active=False)])
+    # Progress of the shipped practice and paper packs: a thin line under the top bar.
+    loading_img = obj("LoadingImg", top_strip(8, 200), [{**image(PRIMARY), "fill": 0.0}])
+    notice = obj("Notice", rect((0, 0), (1, 0), (0.5, 0), (0, 300), (-96, 150)),
+                 [image("#1F2937F0", 28), {"type": "Notice"}],
+                 [obj("Text", stretch(40, 40), [label("", 36, WHITE, "center")])], active=False)
+    states = [screens_state("start", "StartScreen"), screens_state("menu", "Menu", 120), screens_state("lists", "Lists", 120)]
     states += [screens_state(m[3].lower(), m[3], 120) for m in MODES]
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states}])
-    app = obj("App", stretch(), [image("#F5F7FA")], [start, menu] + lists + screens + [notice, navigator])
+    # Page layouts come in portrait and landscape pairs; the default is the upright one.
+    layout = obj("Layout", None, [{"type": "AnimationController", "states": [
+        {"name": "upright", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "page-portrait", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "page-landscape", "length": 0.0, "loop": False, "tracks": [], "events": []}]},
+        {"type": "AnimationHandler", "anime": "/App/Layout"}])
+    orientation = obj("Orientation", None, [{"type": "OrientationManager"}])
+    lists = lists_screen(manifest)
+    hidden = ["/App/Menu", LISTS] + [f"/App/{m[3]}" for m in MODES] + ["/App/Loading/Overlay", "/App/Notice"]
+    shell = [{"type": "GameMenagment", "notActive": hidden, "Active": ["/App/StartScreen"], "mClearChace": False},
+             {"type": "StartMenu"},
+             {"type": "AdManager", "text": "/App/StartScreen/Status"}]
+    app = obj("App", stretch(), [image("#F5F7FA")] + shell,
+              [start, menu_screen(), lists] + screens + [loading_img, notice, loading, navigator, layout, orientation])
     return {"objects": [app]}
 
 

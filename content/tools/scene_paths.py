@@ -8,17 +8,18 @@ import sys
 
 SCREENS = {
     "StartScreen": "the start screen: title, three points, the start control",
-    "Menu": "the menu panel: one card per study mode",
-    "LessonsList": "subject list of the lessons",
-    "QuizzesList": "subject list of the quizzes",
-    "PracticeList": "subject list of the practice tests",
-    "PapersList": "subject list of the past exam papers",
-    "LessonScreen": "the lesson viewer",
+    "Menu": "the menu: one card per study mode (each swaps to its category list), the quit control",
+    "Lists": "the category lists in one scroll view, one shown at a time: lessons (subject panels that open one at a time, groups, lesson rows), quizzes, practice tests, past papers",
+    "LessonScreen": "the lesson viewer: title image, title, group, the page, help, zoom, paging, counter and slider",
     "QuizScreen": "the quiz screen",
     "PracticeScreen": "the practice test screen",
     "PaperScreen": "the exam paper viewer",
+    "LoadingImg": "the progress line of shipped practice and paper packs (its fill fraction)",
     "Notice": "a short message to the student (its `Text` label)",
+    "Loading": "the loading marker; its first child is the loading overlay",
     "Navigator": "the animation controller that switches screens",
+    "Layout": "the page layouts in portrait and landscape pairs",
+    "Orientation": "portrait, landscape and the page re-fit",
 }
 
 
