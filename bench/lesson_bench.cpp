@@ -105,12 +105,18 @@ struct App {
         // As the app's view does: what the screen holds is not decoded ahead again.
         engine::Renderer* r = renderer.get();
         runtime.prefetcher().set_on_screen([r](const platform::Image& i) { return r->has_texture(i); });
+        runtime.prefetcher().set_ahead([r](const platform::Image& i) { r->make_ahead(i); });
+        runtime.prefetcher().set_busy([r] { return r->waiting(); });
         runtime.settle();
         while (runtime.scheduler().pending()) runtime.frame();  // the settings fetches fail
         frame();
     }
 
-    ~App() { runtime.prefetcher().set_on_screen(nullptr); }
+    ~App() {
+        runtime.prefetcher().set_on_screen(nullptr);
+        runtime.prefetcher().set_ahead(nullptr);
+        runtime.prefetcher().set_busy(nullptr);
+    }
 
     void frame() {
         runtime.frame();
@@ -155,7 +161,10 @@ void BM_PressToPage0Fitted(benchmark::State& state) {
         app.runtime.scene().at("/App/LessonScreen")->set_active(false);
         // The page of the last press is not the one this press waits for.
         app.viewer().currentSprite = {};
+        // The student presses an app at rest: what the last open decoded ahead has finished.
         app.frame();
+        while (app.runtime.scheduler().pending()) app.frame();
+        for (int n = 0; n < 10; ++n) app.frame();
         auto start = Clock::now();
         app.runtime.settle();
         fresh.get<PhotoLoad>()->LoadPhotos();

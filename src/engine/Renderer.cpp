@@ -138,6 +138,7 @@ Vec2 Renderer::to_world(Vec2 s) const {
 
 void Renderer::draw(platform::Scene& scene) {
     ++frame_;
+    waiting_ = false;
     compute_mapping(scene.root_size());
     SDL_Color bg = to_sdl(kBackground);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -243,6 +244,7 @@ void Renderer::draw_image_view(SceneObject& o) {
         return;
     }
     SDL_Texture* tex = texture_for(iv->image);
+    if (!tex) waiting_ = true;
     if (!tex) {
         // Not decoded yet (or not decodable): a calm placeholder where the page will be.
         Colour c = kPlaceholder;
@@ -380,6 +382,7 @@ SDL_Texture* Renderer::texture_for(const platform::Image& image) {
     const platform::ImageData* key = image.data();
     if (auto it = images_.find(key); it != images_.end()) {
         it->second.last_used = frame_;
+        it->second.ahead = false;
         return it->second.texture;
     }
     if (!pixels_.get) return nullptr;
@@ -403,6 +406,27 @@ SDL_Texture* Renderer::texture_for(const platform::Image& image) {
     return t;
 }
 
+void Renderer::make_ahead(const platform::Image& image) {
+    if (!image || std::find(ahead_.begin(), ahead_.end(), image) != ahead_.end()) return;
+    ahead_.push_back(image);
+    // Pages asked for before the last few are no longer next to the one on view.
+    constexpr std::size_t kAhead = 4;
+    while (ahead_.size() > kAhead) {
+        if (auto it = images_.find(ahead_.front().data()); it != images_.end()) it->second.ahead = false;
+        ahead_.pop_front();
+    }
+}
+
+void Renderer::make_one_ahead() {
+    for (const platform::Image& image : ahead_) {
+        if (images_.count(image.data())) continue;
+        std::shared_ptr<const Pixels> px = pixels_.get ? pixels_.get(image) : nullptr;
+        if (!px) continue;  // still decoding: a later frame
+        if (texture_for(image)) images_[image.data()].ahead = true;
+        return;
+    }
+}
+
 void Renderer::trim_textures(std::size_t bytes, std::size_t extra, std::int64_t drawn_before) {
     // Over the budget, the textures drawn longest ago go first.
     while (bytes + extra > texture_budget_) {
@@ -419,9 +443,11 @@ void Renderer::trim_textures(std::size_t bytes, std::size_t extra, std::int64_t 
 }
 
 void Renderer::end_frame() {
+    // What is on view comes first: nothing is made ahead while it still waits for pixels.
+    if (!waiting_) make_one_ahead();
     std::size_t bytes = 0;
     for (auto it = images_.begin(); it != images_.end();) {
-        if (frame_ - it->second.last_used > kKeepFrames) {
+        if (!it->second.ahead && frame_ - it->second.last_used > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {

@@ -2,6 +2,7 @@
 // Draws the scene with SDL2's renderer: on a window, or on a software surface when headless
 // (screenshots come from the same code either way).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,6 +84,12 @@ public:
     float scale() const { return scale_; }
     // Textures alive, for tests and benchmarks.
     std::size_t image_textures() const { return images_.size(); }
+    // Makes the image's texture in the spare time after a frame, once its pixels are ready, so
+    // that the frame that first shows it only draws it (the pages next to the one on view).
+    // The last few asked for are kept until drawn.
+    void make_ahead(const platform::Image& image);
+    // Whether the last frame drew an image view whose pixels were not ready yet.
+    bool waiting() const { return waiting_; }
     // Whether the image is held as a texture now (drawn recently).
     bool has_texture(const platform::Image& image) const { return images_.count(image.data()) != 0; }
     // Memory for image textures. Beyond it, the textures drawn longest ago are let go at the end
@@ -101,6 +108,8 @@ private:
     void draw_slider(platform::SceneObject& o);
     void fill_quad(const platform::SceneObject& o, platform::Colour c, float radius_units, float fill);
     SDL_Texture* texture_for(const platform::Image& image);
+    // Makes at most one texture asked for ahead, once its pixels are decoded.
+    void make_one_ahead();
     TTF_Font* font(int px, bool bold);
     SDL_Texture* word_texture(const std::string& text, int px, bool bold, int& w, int& h);
     void end_frame();
@@ -125,6 +134,7 @@ private:
         std::int64_t last_used = 0;
         platform::Image image;  // keeps the handle alive while its texture lives
         bool opaque = false;
+        bool ahead = false;  // made before it was drawn: kept until drawn or replaced
     };
     static std::size_t texture_bytes(const CachedTexture& t) {
         return static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
@@ -132,6 +142,8 @@ private:
     // Seven scanned pages of 1240 x 1754: the one on view and those just left.
     std::size_t texture_budget_ = std::size_t{64} << 20;
     std::map<const platform::ImageData*, CachedTexture> images_;
+    std::deque<platform::Image> ahead_;
+    bool waiting_ = false;
     std::map<std::string, CachedTexture> words_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_open_;
 };

@@ -119,6 +119,7 @@ void Runtime::frame() {
     if (!scene_) return;
     clock_.advance(options_.headless ? 1.0f / 60 : clock_.delta_time());
     input_.begin_frame();
+    prefetcher_.flush();
     scene_->run_due_started();
     if (input_hook_) input_hook_();
     scheduler_.drain(options_.headless);

@@ -20,6 +20,8 @@ View::View(Runtime& runtime) : runtime_(runtime), pixels_(pixel_source(runtime.i
 View::~View() {
     runtime_.set_input_hook(nullptr);
     runtime_.prefetcher().set_on_screen(nullptr);
+    runtime_.prefetcher().set_ahead(nullptr);
+    runtime_.prefetcher().set_busy(nullptr);
 }
 
 void View::adopt_window(std::unique_ptr<Renderer> renderer) {
@@ -55,9 +57,16 @@ Renderer& View::renderer() {
 
 void View::watch_textures() {
     Renderer* r = renderer_.get();
-    runtime_.prefetcher().set_on_screen(r ? std::function<bool(const platform::Image&)>(
-                                                [r](const platform::Image& i) { return r->has_texture(i); })
-                                          : nullptr);
+    ImagePrefetcher& p = runtime_.prefetcher();
+    if (!r) {
+        p.set_on_screen(nullptr);
+        p.set_ahead(nullptr);
+        p.set_busy(nullptr);
+        return;
+    }
+    p.set_busy([r] { return r->waiting(); });
+    p.set_on_screen([r](const platform::Image& i) { return r->has_texture(i); });
+    p.set_ahead([r](const platform::Image& i) { r->make_ahead(i); });
 }
 
 InputRouter& View::input() {

@@ -128,7 +128,31 @@ TEST(View, PrefetchDecodesAheadButNotWhatIsAlreadyOnScreen) {
     prefetch.prefetch(shown);
     prefetch.prefetch(next);
     prefetch.prefetch(next);
+    EXPECT_EQ(cache.decodes_started(), after_draw);  // asked for, started with the next frame
+    t.runtime.frame();
     t.runtime.idle(60);
     EXPECT_EQ(cache.decodes_started(), after_draw + 1);  // only the next page, once
     EXPECT_EQ(cache.request(next).state, engine::ImageCache::State::Ready);
+}
+
+TEST(View, PagesAskedForAheadGetTheirTexturesInSpareFramesAndKeepThem) {
+    TestRuntime t;
+    write_file(t.builtins / "shown.png", png_image(8, 8, {10, 20, 30, 255}));
+    write_file(t.builtins / "next.png", png_image(8, 8, {40, 50, 60, 255}));
+    t.load(R"({"objects": [{"name": "Page", "rect": {"size_delta": [400.0, 400.0]},
+                            "components": [{"type": "ImageView", "image": "shown"}]}]})");
+    std::string error;
+    platform::Image next = t.runtime.services().resources->image("next", error);
+    ASSERT_TRUE(next) << error;
+    engine::View view(t.runtime);
+    view.draw(true);
+    t.runtime.services().prefetch->prefetch(next);
+    t.runtime.frame();  // starts the decode
+    t.runtime.idle(60);
+    EXPECT_FALSE(view.renderer().has_texture(next));
+    view.draw(false);  // spare time after the frame makes the texture
+    EXPECT_TRUE(view.renderer().has_texture(next));
+    EXPECT_EQ(t.runtime.image_cache().images_held(), 0u);  // pixels let go once made textures
+    for (int k = 0; k < 60; ++k) view.draw(false);
+    EXPECT_TRUE(view.renderer().has_texture(next));  // kept until drawn, not dropped as idle
 }
