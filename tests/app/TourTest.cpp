@@ -1,0 +1,52 @@
+// The demo tour on an empty data folder: the road of a lesson from the menu to the page, with the
+// log lines of its first download in order and none on its second open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::size_t find_after(const std::string& text, const std::string& what, std::size_t from) {
+    std::size_t at = text.find(what, from);
+    EXPECT_NE(at, std::string::npos) << "missing after " << from << ": " << what;
+    return at == std::string::npos ? from : at + what.size();
+}
+
+}  // namespace
+
+TEST(Tour, OpensADownloadedLessonThenAShippedOneOnAnEmptyDataFolder) {
+    auto dir = make_temp_dir("tour");
+    std::string cmd = "cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
+                      (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " PROVIM_SOURCE_DIR
+                      "/content/tour.script";
+    Outcome r = run_program(cmd);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
+
+    // The first open downloads from the bundled content folder and saves into the pack cache.
+    std::size_t at = find_after(out, "I: Failed to load DataCrate!\n", 0);
+    at = find_after(out, "I: file://", at);
+    at = find_after(out, "/bundled/mesime/mat-A-tetor-2021-1\n", at);
+    at = find_after(out, "I: Success\n", at);
+    at = find_after(out, "I: Saved Data to: ", at);
+    at = find_after(out, "\\AssetData\\mesime\\mat-A-tetor-2021-1.vexa3d\n", at);
+    at = find_after(out, "\"text\":\"1 / 6\"", at);
+    at = find_after(out, "\"text\":\"Matematikë\"", at);
+    at = find_after(out, "\"text\":\"Grupi A\"", at);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "AssetData" / "mesime" / "mat-A-tetor-2021-1.vexa3d"));
+    // The help control shows on page 4, which has a help page.
+    at = find_after(out, "\n1\n", at);
+    // Every later open comes from memory or the package folder: no more download lines.
+    EXPECT_EQ(out.find("Failed to load DataCrate!", at), std::string::npos) << out.substr(at);
+    EXPECT_EQ(out.find("Success", at), std::string::npos);
+    EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
+    for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
+    std::filesystem::remove_all(dir);
+}
