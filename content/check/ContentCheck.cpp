@@ -294,9 +294,11 @@ private:
         std::vector<int> missing = int_list(field(row, "missing_points"));
         key_entries(id, entries);
         missing_list(id, missing, pages);
-        if (static_cast<int>(entries.size() + missing.size()) != pages)
+        // A quiz with exclusions draws from the pack less two pages.
+        const int drawable = row.value("isEnglish", false) ? std::max(pages - 2, 0) : pages;
+        if (static_cast<int>(entries.size() + missing.size()) != drawable)
             problem(id, "the answer key has " + std::to_string(entries.size()) + " entries and " + std::to_string(missing.size()) +
-                            " missing points for " + std::to_string(pages) + " pages");
+                            " missing points for " + std::to_string(drawable) + " pages");
         if (row.value("isShqip", false)) {
             // Every section the draw can start holds at least one question.
             if (missing.size() < 2) problem(id, "a section draw needs two missing points");

@@ -213,23 +213,36 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
 
 // ---- quizzes --------------------------------------------------------------------------------
 
+// The pages a quiz draws from, in order: all of them, or for a quiz with exclusions the pack
+// without its 22nd page and then without position 62 of what is left (the last page when the
+// pack is shorter), as the draw takes them out.
+std::vector<std::size_t> drawable_pages(std::size_t count, bool is_english) {
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = i;
+    if (!is_english) return order;
+    for (std::size_t at : {std::size_t{21}, std::size_t{62}})
+        if (!order.empty()) order.erase(order.begin() + static_cast<std::ptrdiff_t>(std::min(at, order.size() - 1)));
+    return order;
+}
+
 // Fills a quiz row's answer data from its pages: an entry for each question, the positions of
-// the pages without one.
-void quiz_row(Plan& plan, const std::string& name, bool is_shqip) {
+// the pages without one, counted in the order the draw sees them.
+void quiz_row(Plan& plan, const std::string& name, bool is_shqip, bool is_english = false) {
     std::vector<std::string> answers;
     std::vector<int> missing;
-    for (std::size_t i = 0; i < plan.pages.size(); ++i) {
-        const PageSpec& p = plan.pages[i].spec;
+    std::vector<std::size_t> order = drawable_pages(plan.pages.size(), is_english);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const PageSpec& p = plan.pages[order[k]].spec;
         if (p.kind == PageKind::QuestionCard) answers.push_back(key_entry(p.questions.at(0)));
-        else missing.push_back(static_cast<int>(i));
+        else missing.push_back(static_cast<int>(k));
     }
     plan.row = {{"name", name},          {"answers", join(answers, ",")}, {"missing_points", missing},
-                {"isShqip", is_shqip},   {"isEnglish", false}};
+                {"isShqip", is_shqip},   {"isEnglish", is_english}};
     plan.checks = {{"key_mode", "quiz"}};
 }
 
 Plan random_quiz(const std::string& code, const std::string& name, int questions, std::vector<std::pair<std::string, std::string>> parts,
-                 const CatalogOptions& o) {
+                 const CatalogOptions& o, bool is_english = false) {
     const Subject& s = subject(code);
     Plan plan;
     plan.id = "quiz-" + name;
@@ -254,7 +267,7 @@ Plan random_quiz(const std::string& code, const std::string& name, int questions
         }
     }
     for (std::size_t i = 0; i < pages.size(); ++i) plan.pages.push_back({page_name(static_cast<int>(i), 3), pages[i], false});
-    quiz_row(plan, name, false);
+    quiz_row(plan, name, false, is_english);
     return plan;
 }
 
@@ -747,8 +760,10 @@ std::vector<Plan> build_catalog(const CatalogOptions& o) {
     plans.push_back(random_quiz("mat", "mat-kuiz-1", 42,
                                 {{"Pjesa I", "Algjebra dhe funksionet"}, {"Pjesa II", "Gjeometria, statistika dhe probabiliteti"}}, o));
     plans.push_back(language_quiz(o));
+    // Drawn with exclusions: two pages are taken out and positions 22 to 30 never drawn.
     plans.push_back(random_quiz("tik", "tik-kuiz-1", 40,
-                                {{"Pjesa I", "Sistemet numerike dhe pajisjet"}, {"Pjesa II", "Algoritmet dhe programimi"}}, o));
+                                {{"Pjesa I", "Sistemet numerike dhe pajisjet"}, {"Pjesa II", "Algoritmet dhe programimi"}}, o,
+                                true));
 
     plans.push_back(drawn_practice(o));
     plans.push_back(in_order_practice(o));
