@@ -196,6 +196,10 @@ TEST(QuizScreen, AFreshQuizOfFifteenStartsUnansweredAtOneOfFifteenWithAnEmptySco
     EXPECT_EQ(s.page_size(), (Vec2{1070, 1605}));
     EXPECT_EQ(s.t.at("/Quiz/Scroll/Content").rect()->world_position(), (Vec2{0, 0}));
     EXPECT_TRUE(s.warnings().empty());
+    // Scripts see the drawn questions and the counts.
+    Outcome dump = s.t.play("dump /Quiz/Screen QuizManager\n");
+    EXPECT_NE(dump.out.find(R"({"Image":"q1","Answer":"B"})"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find(R"("AllAnswers":15)"), std::string::npos) << dump.out;
 }
 
 TEST(QuizScreen, APageWithoutAQuestionShowsOnlyTheNextControlAndTheCounterWaitsForTheNextQuestion) {
