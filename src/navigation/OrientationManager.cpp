@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "screens/PhotoManager.h"
+#include "screens/QuizManager.h"
 
 using platform::Orientation;
 using platform::Rotation;
@@ -33,8 +34,13 @@ void OrientationManager::ImageSize() {
     if (auto* viewer = scene().require<PhotoManager>()) viewer->SetImageSize();
 }
 
+void OrientationManager::ImageSizeQuiz() {
+    if (auto* quiz = scene().require<QuizManager>()) quiz->SetImageSize();
+}
+
 void OrientationManager::describe(platform::Describe<OrientationManager>& d) {
     d.op<&OrientationManager::Landscape>("Landscape")
         .op<&OrientationManager::Portrait>("Portrait")
-        .op<&OrientationManager::ImageSize>("ImageSize");
+        .op<&OrientationManager::ImageSize>("ImageSize")
+        .op<&OrientationManager::ImageSizeQuiz>("ImageSizeQuiz");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Sets the device orientation and its four auto-rotation permissions, and re-fits the page of
-// the lesson viewer on request.
+// the lesson viewer or the quiz screen on request.
 #include "platform/Component.h"
 
 namespace platform {
@@ -16,6 +16,8 @@ public:
     void Portrait();
     // Fits the lesson viewer's image on show to its scroll view again.
     void ImageSize();
+    // Fits the quiz screen's page on show to its scroll view again.
+    void ImageSizeQuiz();
 
     static void describe(platform::Describe<OrientationManager>& d);
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/ProgressSlider.h"
 #include "platform/ui/TextLabel.h"
 #include "screens/HelpNumber.h"
+#include "screens/PageFit.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ void PhotoManager::missing(const char* operation, const char* field) const {
 
 void PhotoManager::myStart() {
     i = 0;
-    if (!TitleImage) return missing("myStart", "TitleImage");
-    platform::LayoutRect* rect = TitleImage->object().rect();
-    if (!rect) return missing("myStart", "the layout rectangle of TitleImage");
-    TitleImage->resize_to_natural_size();
-    float w = rect->width(), h = rect->height();
-    // A title image of no width keeps its natural size rather than dividing by zero.
-    if (w > 0) rect->size_delta = {40.0f, 40.0f * h / w};
-    TitleImage->image = {};
-    TitleImage->image = titleSprite;
+    if (const char* fault = size_title_image(TitleImage, titleSprite)) return missing("myStart", fault);
     if (!show_page()) return;
     if (!TitleText) return missing("myStart", "TitleText");
     TitleText->set_text(title);
@@ -108,33 +101,15 @@ void PhotoManager::Change(bool next) {
 void PhotoManager::SetImageSize() { (void)fit(); }
 
 bool PhotoManager::fit() {
-    if (!Image) return missing("SetImageSize", "Image"), false;
-    platform::LayoutRect* rect = Image->object().rect();
-    if (!rect) return missing("SetImageSize", "the layout rectangle of Image"), false;
-    Image->resize_to_natural_size();
-    float w = rect->width(), h = rect->height();
-    if (!ScrollView || !ScrollView->rect()) return missing("SetImageSize", "ScrollView"), false;
-    float s = ScrollView->rect()->width();
-    if (!currentSprite) {
-        // No page: nothing on show, and no empty frame drawn in its place.
-        rect->set_size({0, 0});
-    } else if (w > 0) {
-        float fitted = s - static_cast<float>(pixels);
-        rect->size_delta = {fitted, h / w * fitted};
-    }  // else a page of no width stays at its natural size
-    if (!Content || !Content->rect()) return missing("SetImageSize", "Content"), false;
-    Content->rect()->set_world_position({0, 0});
-    Image->image = {};
-    Image->image = currentSprite;
+    if (const char* fault = fit_to_width(Image, ScrollView, Content, pixels, currentSprite))
+        return missing("SetImageSize", fault), false;
+    // The lesson viewer puts its content back at the origin again once the page is on.
     Content->rect()->set_world_position({0, 0});
     return true;
 }
 
 void PhotoManager::Zoom(float ratio) {
-    if (!Image || !Image->object().rect()) return missing("Zoom", "Image");
-    platform::LayoutRect& rect = *Image->object().rect();
-    float w = rect.width(), h = rect.height();
-    rect.size_delta = {w * ratio, h * ratio};
+    if (const char* fault = zoom_page(Image, ratio)) missing("Zoom", fault);
 }
 
 void PhotoManager::Help() {
