@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -157,6 +158,16 @@ struct Codec<std::vector<T>> {
     }
     static void remap(std::vector<T>& v, const Remap& m) {
         for (auto& e : v) Codec<T>::remap(e, m);
+    }
+};
+
+// Maps by integer key are state only: dumped as a record keyed by the decimal key, in key order.
+template <class T>
+struct Codec<std::map<std::int32_t, T>> {
+    static Value write(const std::map<std::int32_t, T>& v, const WriteContext& ctx) {
+        Value r = Value::record();
+        for (const auto& [key, e] : v) r.set(std::to_string(key), Codec<T>::write(e, ctx));
+        return r;
     }
 };
 
