@@ -87,7 +87,8 @@ void QuizLoad::GetAnswers() {
             from = comma + 1;
         }
     }
-    if (empty_entry) fault("GetAnswers", "answers of " + quiz + " has an empty entry; it stands for a page without a question");
+    if (empty_entry)
+        fault("GetAnswers", "answers of " + quiz + " has an empty entry; it stands for a page without a question");
 
     bool past = false, negative = false, too_far = false;
     for (std::int32_t p : missing_points) {
@@ -151,7 +152,8 @@ void QuizLoad::recEng(const std::vector<platform::Image>& images) { draw_one(ima
 void QuizLoad::RemoveAt(std::vector<platform::Image>& arr, std::int32_t index) {
     if (arr.empty() || index < 0) return;
     const auto at = std::min(static_cast<std::size_t>(index), arr.size() - 1);
-    std::move(arr.begin() + static_cast<std::ptrdiff_t>(at) + 1, arr.end(), arr.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto from = arr.begin() + static_cast<std::ptrdiff_t>(at);
+    std::move(from + 1, arr.end(), from);
     arr.pop_back();
 }
 
@@ -189,7 +191,8 @@ std::vector<QuizQuestion> QuizLoad::section_draw(const std::vector<platform::Ima
     std::int32_t start = 0, end = 0;
     const auto m = static_cast<std::int32_t>(missing_points.size());
     if (m < 2) {
-        fault("load", quiz + " has fewer than two missing_points; its section runs from the first one (or 0) for nrQuesShqip pages");
+        fault("load", quiz + " has fewer than two missing_points; its section runs from the first one (or 0) for "
+                             "nrQuesShqip pages");
         start = m == 1 ? start_in_pack(missing_points[0]) : 0;
         end = clamp_to(std::int64_t{start} + nrQuesShqip, n);
     } else {
@@ -221,7 +224,8 @@ void QuizLoad::load() {
     if (isEnglish)
         for (std::int32_t at : kEnglishRemovals) RemoveAt(images, at);
     if (answers_list.size() < images.size())
-        fault("load", "the answer list of quiz \"" + name + "\" is shorter than its pack; the pages past its end have no question");
+        fault("load", "the answer list of quiz \"" + name +
+                          "\" is shorter than its pack; the pages past its end have no question");
 
     // Keys left by an earlier call of rec from elsewhere take no part in this draw.
     dict.clear();

@@ -18,7 +18,19 @@ const char* kFullRect = R"({"anchor_min": [0.0, 0.0], "anchor_max": [1.0, 1.0], 
 
 // The lesson rows sit in the menu tree the importer reads: the row's ancestor 4 ("B") names
 // the group; ancestor 5 ("Lessons") has the header with the title image and title first.
-std::string scene_json(const std::string& rows) {
+// Four answer buttons, each an image view with its label on a child.
+std::string answer_buttons() {
+    std::string out;
+    const char* letters[] = {"A", "B", "C", "D"};
+    for (int k = 0; k < 4; ++k)
+        out += std::string(k ? ", " : "") + R"({"name": ")" + letters[k] + R"(", "rect": {}, "components": [{"type": "ImageView"},
+           {"type": "Control", "bindings": [{"target": "/App/QuizScreen", "type": "QuizManager", "op": "Answer", "arg": )" +
+               std::to_string(k) + R"(}]}], "children": [{"name": "Label", "components": [{"type": "TextLabel", "text": ")" +
+               letters[k] + R"("}]}]})";
+    return out;
+}
+
+std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
     const std::string full = kFullRect;
     return R"({"objects": [
   {"name": "App", "rect": )" + full + R"(, "components": [
@@ -59,6 +71,30 @@ std::string scene_json(const std::string& rows) {
       {"name": "Group", "components": [{"type": "TextLabel"}]},
       {"name": "Title", "components": [{"type": "TextLabel"}]},
       {"name": "TitleImage", "rect": {}, "components": [{"type": "ImageView"}]}]},
+    {"name": "Quizzes", "rect": )" + full + R"(, "components": [
+       {"type": "UselessManager", "go1": "/App/Quizzes", "go2": "/App/QuizScreen"}],
+     "children": [{"name": "List", "children": [)" + quiz_rows + R"(]}]},
+    {"name": "QuizScreen", "active": false, "rect": )" + full + R"(, "components": [
+       {"type": "QuizManager", "ScrollView": "/App/QuizScreen/Scroll", "Content": "/App/QuizScreen/Scroll/Content",
+        "Image": "/App/QuizScreen/Scroll/Content/Page", "FillBar": "/App/QuizScreen/Bar", "BarText": "/App/QuizScreen/Score",
+        "Buttons": ["/App/QuizScreen/Buttons/A", "/App/QuizScreen/Buttons/B", "/App/QuizScreen/Buttons/C", "/App/QuizScreen/Buttons/D"],
+        "ButtonObject": "/App/QuizScreen/Buttons",
+        "ButtonColors": [[1.0, 1.0, 1.0, 1.0], [0.0, 1.0, 0.0, 1.0], [1.0, 0.0, 0.0, 1.0]],
+        "ButtonCover": "/App/QuizScreen/Cover", "Next": "/App/QuizScreen/Next",
+        "TitleImage": "/App/QuizScreen/TitleImage", "TitleText": "/App/QuizScreen/Title",
+        "NumberOfQuestions": "/App/QuizScreen/Counter"}],
+     "children": [
+      {"name": "Scroll", "rect": )" + full + R"(, "children": [
+        {"name": "Content", "rect": {"size_delta": [1080.0, 1920.0]}, "children": [
+          {"name": "Page", "rect": {}, "components": [{"type": "ImageView"}]}]}]},
+      {"name": "Buttons", "rect": {}, "children": [)" + answer_buttons() + R"(]},
+      {"name": "Cover", "rect": {}, "active": false, "components": [{"type": "ImageView"}]},
+      {"name": "Next", "rect": {}, "children": [{"name": "Go", "rect": {}}, {"name": "End", "rect": {}}]},
+      {"name": "Bar", "rect": {}, "components": [{"type": "ProgressSlider"}]},
+      {"name": "Score", "components": [{"type": "TextLabel"}]},
+      {"name": "Counter", "components": [{"type": "TextLabel"}]},
+      {"name": "Title", "components": [{"type": "TextLabel"}]},
+      {"name": "TitleImage", "rect": {}, "components": [{"type": "ImageView"}]}]},
     {"name": "Loading", "components": [{"type": "loadingless"}], "children": [{"name": "Overlay", "active": false}]},
     {"name": "Notice", "active": false, "components": [{"type": "Notice"}],
      "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
@@ -84,12 +120,19 @@ std::string pack_bytes(const std::vector<engine::PackEntry>& entries) {
     return bytes;
 }
 
+std::string quiz_row(const std::string& name, const std::string& entry_json, const std::string& title) {
+    return R"({"name": ")" + name + R"(", "components": [)" + entry_json + R"(], "children": [
+        {"name": "Image", "rect": {}, "components": [{"type": "ImageView", "image": "title"}]},
+        {"name": "Title", "components": [{"type": "TextLabel", "text": ")" + title + R"("}]}]})";
+}
+
 std::string lesson_row(const std::string& name, const std::string& entry_json) {
     return R"({"name": ")" + name + R"(", "components": [)" + entry_json +
            R"(, {"type": "UselessManager", "go1": "/App/Lessons", "go2": "/App/LessonScreen"}]})";
 }
 
-EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>& base)
+EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>& base, const std::string& quiz_rows,
+                       std::uint64_t seed)
     : packages(make_temp_dir("packages")) {
     const std::string url = base.value_or(base_url());
     server.route("/settings.json", LoopbackServer::Reply::ok(R"({"urlAndroid": ")" + url + R"(", "urlIOS": ")" +
@@ -97,12 +140,13 @@ EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>
     t.emplace([&](engine::RuntimeOptions& o) {
         o.settings_url = server.url("/settings.json");
         o.package_dir = packages.string();
+        o.seed = seed;
     });
     register_all_components(t->runtime.registry());
     write_file(t->builtins / "title.png", png_image(200, 100, {30, 90, 200, 255}));
     write_file(t->builtins / "help0.png", png_image(12, 12, {0, 0, 0, 255}));
     write_file(t->builtins / "help1.png", png_image(12, 12, {255, 0, 0, 255}));
-    t->load(scene_json(rows));
+    t->load(scene_json(rows, quiz_rows));
     t->runtime.settle();
     t->runtime.idle(600);
 }

@@ -3,7 +3,9 @@
 // the packs, a runtime whose settings come from it, a package data folder of the test's own, and
 // a scene with everything the entries rely on (the lesson viewer and its controls, the menu tree
 // around the lesson rows, the panel handler, orientation and animation handlers, the loading
-// overlay, the notice and "LoadingImg").
+// overlay, the notice and "LoadingImg"), and the quiz menu ("Quizzes", with its UselessManager
+// two levels above each quiz row) beside the quiz screen with every control.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,10 @@ std::string pack_bytes(const std::vector<engine::PackEntry>& entries);
 
 // Rows for the lesson list: {"name": ..., "components": [entry, UselessManager]}.
 std::string lesson_row(const std::string& name, const std::string& entry_json);
+// Rows for the quiz list: the entry, an image view ("title") on child 0 and a text label with
+// `title` on child 1.
+std::string quiz_row(const std::string& name, const std::string& entry_json, const std::string& title = "Kuiz");
+inline constexpr const char* kQuizList = "/App/Quizzes/List/";
 
 struct EntryWorld {
     LoopbackServer server;
@@ -29,8 +35,10 @@ struct EntryWorld {
     std::optional<TestRuntime> t;
 
     // Serves a settings document whose base URLs are this server's "/packs/" (or `base`), loads
-    // the scene with these lesson rows and lets the fetches of its entries complete.
-    explicit EntryWorld(const std::string& rows, const std::optional<std::string>& base = std::nullopt);
+    // the scene with these lesson rows and quiz rows, its random generators seeded with `seed`,
+    // and lets the fetches of its entries complete.
+    explicit EntryWorld(const std::string& rows, const std::optional<std::string>& base = std::nullopt,
+                        const std::string& quiz_rows = "", std::uint64_t seed = 7);
     ~EntryWorld();
 
     std::string base_url() const { return server.url("/packs/"); }

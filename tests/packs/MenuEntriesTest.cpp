@@ -78,29 +78,34 @@ TEST(LinkName, CutsFromTheFirstSeparatorToTheLastQuery) {
 }
 
 TEST(QuizLoad, ReadsUshtroFromThePackCacheAndDownloadsItFromTheBaseUrlWhenMissing) {
-    EntryWorld w(lesson_row("Q1", R"({"type": "QuizLoad", "name": "fizika1"})") + "," +
-                 lesson_row("Q2", R"({"type": "QuizLoad", "name": "kimi1"})"));
-    const std::string quiz = pack_bytes(lesson_pack({"001", "002", "003"}));
+    std::vector<std::string> pages;
+    for (int k = 10; k < 26; ++k) pages.push_back("p" + std::to_string(k));
+    const std::string answers = R"(, "answers": "A,B,C,D,A,B,C,D,A,B,C,D,A,B,C,D"})";
+    EntryWorld w("", std::nullopt,
+                 quiz_row("Q1", R"({"type": "QuizLoad", "name": "fizika1")" + answers) + "," +
+                     quiz_row("Q2", R"({"type": "QuizLoad", "name": "kimi1")" + answers));
+    const std::string quiz = pack_bytes(lesson_pack(pages));
     w.server.route("/packs/ushtro/fizika1", Reply::ok(quiz));
     fs::create_directories(w.cache() / "ushtro");
-    write_pack_or_fail(w.cache() / "ushtro" / "kimi1.vexa3d", lesson_pack({"001"}));
+    write_pack_or_fail(w.cache() / "ushtro" / "kimi1.vexa3d", lesson_pack(pages));
 
     std::size_t from = w.mark();
-    w.press<QuizLoad>(std::string(kList) + "Q2", &QuizLoad::LoadPhotos);
+    w.press<QuizLoad>(std::string(kQuizList) + "Q2", &QuizLoad::LoadPhotos);
     EXPECT_EQ(w.since(from), std::vector<std::string>{}) << "cached: no line";
-    EXPECT_EQ(held<QuizLoad>(w, std::string(kList) + "Q2"), (w.cache() / "ushtro" / "kimi1.vexa3d").string());
+    EXPECT_EQ(held<QuizLoad>(w, std::string(kQuizList) + "Q2"), (w.cache() / "ushtro" / "kimi1.vexa3d").string());
     EXPECT_EQ(w.server.hits("/packs/ushtro/kimi1"), 0);
+    EXPECT_TRUE(w.active("/App/QuizScreen")) << "imported";
+    w.at("/App/QuizScreen").set_active(false);
 
     from = w.mark();
-    w.press<QuizLoad>(std::string(kList) + "Q1", &QuizLoad::LoadPhotos);
+    w.press<QuizLoad>(std::string(kQuizList) + "Q1", &QuizLoad::LoadPhotos);
     const fs::path saved = w.cache() / "ushtro" / "fizika1.vexa3d";
     EXPECT_EQ(w.since(from), (std::vector<std::string>{"I: Failed to load DataCrate!", "I: " + w.base_url() + "ushtro/fizika1",
                                                        "I: Success", "I: Saved Data to: " + backslashed(saved)}));
     EXPECT_EQ(read_file(saved), quiz);
-    EXPECT_EQ(held<QuizLoad>(w, std::string(kList) + "Q1"), saved.string());
-    // The question draw is not part of the app yet: the pack is held, nothing is imported.
-    EXPECT_TRUE(w.active("/App/Loading/Overlay"));
-    EXPECT_FALSE(w.active("/App/LessonScreen"));
+    EXPECT_EQ(held<QuizLoad>(w, std::string(kQuizList) + "Q1"), saved.string());
+    EXPECT_FALSE(w.active("/App/Loading/Overlay"));
+    EXPECT_TRUE(w.active("/App/QuizScreen"));
 }
 
 TEST(LocalFiles, SavesAndLooksForItsPackUnderTheLinkNameAndFailsOnAnErrorStatus) {
