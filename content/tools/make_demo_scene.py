@@ -15,6 +15,8 @@ SECONDARY = "#6B7280"
 WHITE = "#FFFFFF"
 LIGHT = "#E8EFFB"
 LIGHT_ROW = "#F3F6FB"
+RIGHT = "#2E9E5B"
+WRONG = "#D64545"
 SUBJECTS = [
     ("Matematikë", "#1E5BC6", "M"),
     ("Gjuhë shqipe dhe letërsi", "#B45309", "Gj"),
@@ -204,6 +206,35 @@ def subject_panel(k, code, subject, colour, badge, packs):
                [image(WHITE, 32), {"type": "AnimationController", "states": states}], children), base
 
 
+QUIZ_KIND = {
+    "random": "15 pyetje të zgjedhura rastësisht",
+    "english": "15 pyetje rastësisht, pa pjesët e dëgjimit",
+    "section": "Një pjesë e plotë e testit, me radhë",
+}
+
+
+def quiz_card(k, pack):
+    # A quiz row: the entry, its title image on its first child and its title on its second; the
+    # card two levels up carries the UselessManager that brings the quiz screen forward.
+    row, code = pack["row"], pack["subject"]
+    subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
+    kind = "section" if row["isShqip"] else "english" if row["isEnglish"] else "random"
+    base = f"{LISTS}/Scroll/Quizzes/Quiz{k}"
+    path = f"{base}/Rows/{row['name']}"
+    entry = {"type": "QuizLoad", "name": row["name"], "answers": row["answers"],
+             "missing_points": row["missing_points"], "isShqip": row["isShqip"], "isEnglish": row["isEnglish"]}
+    quiz_row = obj(row["name"], rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)),
+                   [image(LIGHT_ROW, 24), entry, control(call(path, "QuizLoad", "LoadPhotos"))], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (96, 96)), [image(WHITE, 0, f"ikona/{code}")]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (152, 2), (-220, 56)), [label(f"{subject} · Kuiz", 38, TEXT, "left", True)]),
+        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (152, -6), (-220, 46)),
+            [label(f"{QUIZ_KIND[kind]} · {pack['pages']} faqe", 28, SECONDARY, "left", valign="top")]),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+    return obj(f"Quiz{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 222)),
+               [image(WHITE, 32), {"type": "UselessManager", "go1": LISTS, "go2": "/App/QuizScreen"}], [
+        obj("Rows", stretch(24, 24, 26, 26), [], [quiz_row])])
+
+
 def entry_row(name, path, title, subtitle, badge, colour, entry_fields):
     # Practice and paper rows: a card whose press runs the entry.
     return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], "LoadPhotos")], height=180,
@@ -221,8 +252,8 @@ def lists_screen(manifest):
             lessons.append(panel)
             panels.append(path)
     handler = {"type": "ButtonAnimationHandler", "Anime": panels}
-    quizzes = [heading("Kuize", "Pyetje me katër përgjigje")]
-    quizzes += [card(f"Subject{k}", s, "Kuizet e lëndës", b, c, [], height=180) for k, (s, c, b) in enumerate(SUBJECTS)]
+    quizzes = [heading("Kuize", "Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
+    quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
     practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
@@ -305,6 +336,75 @@ def lesson_screen():
     return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, bottom], active=False)
 
 
+def answer_button(k, letter, base):
+    # The button's own image view is a ring and its label the letter: the screen colours both
+    # alike (neutral, right, wrong).
+    return obj(letter, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
+               [image(PRIMARY, 0, "ikonat/rreth"), control(call(base, "QuizManager", "Answer", k))],
+               [obj("Label", stretch(), [label(letter, 56, PRIMARY, "center", True)])])
+
+
+def quiz_screen():
+    base = "/App/QuizScreen"
+    qm = {"type": "QuizManager", "ScrollView": f"{base}/Page/Scroll", "Content": f"{base}/Page/Scroll/Image",
+          "Image": f"{base}/Page/Scroll/Image", "FillBar": f"{base}/Score/Bar", "BarText": f"{base}/Score/Text",
+          "Buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"], "ButtonObject": f"{base}/Bottom/Answers",
+          "ButtonColors": [PRIMARY, RIGHT, WRONG], "ButtonCover": f"{base}/Bottom/Cover", "Next": f"{base}/Bottom/Next",
+          "TitleImage": f"{base}/TopBar/TitleImage", "TitleText": f"{base}/TopBar/Title",
+          "NumberOfQuestions": f"{base}/Status/Counter", "pixels": 10}
+    quiz = lambda op, arg=None: call(base, "QuizManager", op, arg)
+    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
+               colour="#174AA6", size=34),
+        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
+        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
+            [image(WHITE)]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (376, 0), (-408, 80)), [label("", 44, WHITE, "left", True)])])
+    status = obj("Status", top_strip(120, 200), [image(WHITE)], [
+        obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (170, 60)), [label("Pyetja", 34, SECONDARY, "left")]),
+        obj("Counter", rect((0, 0.5), (0, 0.5), (0, 0.5), (200, 0), (220, 70)), [label("0 / 0", 44, TEXT, "left", True)])])
+    # The score sits in the status strip; at the end of a quiz it grows into the middle.
+    score = obj("Score", rect((1, 1), (1, 1), (1, 1), (-48, -216), (420, 88)), [], [
+        obj("Caption", rect((0, 1), (0, 1), (0, 1), (0, 0), (150, 50)), [label("Saktë", 32, SECONDARY, "left")]),
+        obj("Text", rect((1, 1), (1, 1), (1, 1), (0, 0), (260, 50)), [label("0 / 0", 40, RIGHT, "right", True)]),
+        obj("Bar", rect((0, 0), (1, 0), (0.5, 0), (0, 4), (0, 16)),
+            [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": RIGHT,
+              "track_colour": "#E5E7EB"}])])
+    page = obj("Page", stretch(24, 24, 360, 344), [image(WHITE, 24)], [
+        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Image",
+                                                 "viewport": f"{base}/Page/Scroll", "horizontal": True}], [
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1200)), [image(WHITE)])])])
+    zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 390), (120, 392)), [image(WHITE, 60)], [
+        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [quiz("Zoom", 1.25)]),
+        round_button("Out", "−", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (104, 120)), [quiz("Zoom", 0.8)]),
+        round_button("Fit", "↺", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)),
+                     [call("/App/Orientation", "OrientationManager", "ImageSizeQuiz")], size=44)])
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
+        obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [],
+            [answer_button(k, l, base) for k, l in enumerate("ABCD")]),
+        # Once a page is answered the cover takes the presses meant for the buttons.
+        obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
+        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [quiz("Change", False)],
+               colour=LIGHT, text_colour=PRIMARY, size=38),
+        obj("Next", rect((1, 0), (1, 0), (1, 0), (-32, 32), (420, 120)), [], [
+            button("Continue", "Vazhdo ›", stretch(), [quiz("Change", True)], size=38),
+            button("Finish", "Shiko rezultatin", stretch(), [play("quizend")], colour=RIGHT, size=36)],
+            active=False)])
+    end = obj("End", stretch(), [image("#1F2937B3"), control()], [
+        obj("Card", rect(size=(880, 760)), [image(WHITE, 40)], [
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Kuizi përfundoi!", 60, TEXT, "center", True)]),
+            obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)),
+                [label("Përgjigjet e sakta nga të gjitha pyetjet", 34, SECONDARY, "center")]),
+            button("Menu", "Kthehu te menyja", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (600, 130)), [play("menu")], size=40)])],
+        active=False)
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm], [top, page, zoom, bottom, status, end, score], active=False)
+
+
+# The score's place in the status strip, and in the middle of the end card.
+SCORE_HOME = ([-48.0, -216.0, 0.0], [1.0, 1.0, 1.0])
+SCORE_END = ([-204.0, -880.0, 0.0], [1.6, 1.6, 1.0])
+
+
 def study_screen(name, title, bottom):
     return obj(name, stretch(), [image("#F5F7FA")], [
         top_bar(title, "lists"),
@@ -316,6 +416,12 @@ def study_screen(name, title, bottom):
 
 
 SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen"]
+
+
+def score_tracks(start, end, length):
+    return [{"target": "/App/QuizScreen/Score", "property": prop,
+             "keys": [{"time": 0.0, "value": a}, {"time": length, "value": b}]}
+            for prop, a, b in (("position", start[0], end[0]), ("scale", start[1], end[1]))]
 
 
 def screens_state(name, shown, slide_from=None):
@@ -347,10 +453,7 @@ def main(manifest):
     ])
     screens = [
         lesson_screen(),
-        study_screen("QuizScreen", "Kuize", [
-            obj("Answers", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 0), (-64, 132)), [], [
-                button(l, l, rect((i * 0.25, 0), ((i + 1) * 0.25, 1), (0.5, 0.5), (0, 0), (-24, 0)), [], colour=LIGHT,
-                       text_colour=PRIMARY, size=48) for i, l in enumerate("ABCD")])]),
+        quiz_screen(),
         study_screen("PracticeScreen", "Teste praktike", [
             button("StartTest", "Fillo", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 132)), [])]),
         study_screen("PaperScreen", "Provime të kaluara", [
@@ -368,6 +471,12 @@ def main(manifest):
                  [image("#1F2937F0", 28), {"type": "Notice"}],
                  [obj("Text", stretch(40, 40), [label("", 36, WHITE, "center")])], active=False)
     states = [screens_state("start", "StartScreen"), screens_state("menu", "Menu", 120), screens_state("lists", "Lists", 120)]
+    for st in states[1:]:
+        st["tracks"] += score_tracks(SCORE_HOME, SCORE_HOME, 0.0) + [
+            {"target": "/App/QuizScreen/End", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]
+    states.append({"name": "quizend", "length": 0.3, "loop": False, "events": [],
+                   "tracks": score_tracks(SCORE_HOME, SCORE_END, 0.3) + [
+                       {"target": "/App/QuizScreen/End", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]})
     states += [screens_state(m[3].lower(), m[3], 120) for m in MODES]
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states}])
     # Page layouts come in portrait and landscape pairs; the default is the upright one.

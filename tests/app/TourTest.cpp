@@ -1,5 +1,6 @@
 // The demo tour on an empty data folder: the road of a lesson from the menu to the page, with the
-// log lines of its first download in order and none on its second open.
+// log lines of its first download in order and none on its second open; a quiz answered right
+// and wrong, to its end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ std::size_t find_after(const std::string& text, const std::string& what, std::si
 
 }  // namespace
 
-TEST(Tour, OpensADownloadedLessonThenAShippedOneOnAnEmptyDataFolder) {
+TEST(Tour, OpensLessonsAndFinishesAQuizOnAnEmptyDataFolder) {
     auto dir = make_temp_dir("tour");
     std::string cmd = "cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
                       (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " PROVIM_SOURCE_DIR
@@ -42,11 +43,28 @@ TEST(Tour, OpensADownloadedLessonThenAShippedOneOnAnEmptyDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "AssetData" / "mesime" / "mat-A-tetor-2021-1.vexa3d"));
     // The help control shows on page 4, which has a help page.
     at = find_after(out, "\n1\n", at);
-    // Every later open comes from memory or the package folder: no more download lines.
+    // Every later lesson open comes from memory or the package folder: no more download lines
+    // until the quiz, which downloads on its first open too.
+    std::size_t quiz = out.find("/bundled/ushtro/mat-kuiz-1\n", at);
+    ASSERT_NE(quiz, std::string::npos);
+    EXPECT_EQ(out.substr(at, quiz - at).find("Success"), std::string::npos) << out.substr(at, quiz - at);
+    at = find_after(out, "I: Saved Data to: ", quiz);
+    at = find_after(out, "\\AssetData\\ushtro\\mat-kuiz-1.vexa3d\n", at);
+    at = find_after(out, "\"text\":\"1 / 14\"", at);                               // the question counter
+    at = find_after(out, "\"path\":\"/App/QuizScreen/Bottom/Answers/B\"", at);     // a right answer: green
+    at = find_after(out, "\"colour\":\"#2E9E5B\"", at);
+    at = find_after(out, "\"text\":\"1 / 14\"", at);                               // the score text
+    at = find_after(out, "\n1\n", at);                                               // the cover
+    at = find_after(out, "\"path\":\"/App/QuizScreen/Bottom/Answers/A\"", at);     // a wrong one: red,
+    at = find_after(out, "\"colour\":\"#D64545\"", at);
+    at = find_after(out, "\"path\":\"/App/QuizScreen/Bottom/Answers/C\"", at);     // the right one green
+    at = find_after(out, "\"colour\":\"#2E9E5B\"", at);
+    at = find_after(out, "\n1\n", at);                                               // the end face
+    at = find_after(out, "/ 14\"", at);
     EXPECT_EQ(out.find("Failed to load DataCrate!", at), std::string::npos) << out.substr(at);
-    EXPECT_EQ(out.find("Success", at), std::string::npos);
     EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
-    for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png"})
+    for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
+                             "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }
