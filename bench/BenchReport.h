@@ -19,6 +19,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
+
+    // Time of benchmark a over that of b in this run; -1 when either did not run.
+    double ratio(const char* a, const char* b) const {
+        auto x = seconds.find(a), y = seconds.find(b);
+        return x != seconds.end() && y != seconds.end() ? x->second / y->second : -1.0;
+    }
 };
 
 struct Goal {

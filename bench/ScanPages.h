@@ -3,6 +3,7 @@
 // words with ragged ink, a framed diagram), JPEG quality 85, packed the way provim-pack packs them.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageDecoder.h"
 #include "engine/PackWriter.h"
 
 namespace bench_data {
@@ -163,6 +165,19 @@ inline std::filesystem::path make_pack(const std::filesystem::path& dir) {
 }
 
 // Resident memory of this process, in bytes.
+// One decode of a page as the app does it, to RGBA in new pixel memory; false (the benchmark
+// skipped with the reason) when the bytes do not decode.
+inline bool decode_page(benchmark::State& state, const std::vector<unsigned char>& jpg) {
+    engine::Pixels p;
+    std::string error;
+    if (!engine::decode_image(jpg.data(), jpg.size(), p, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    benchmark::DoNotOptimize(p.rgba.get());
+    return true;
+}
+
 inline std::size_t resident_bytes() {
     std::ifstream in("/proc/self/statm");
     std::size_t pages = 0, resident = 0;

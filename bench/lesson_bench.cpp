@@ -138,15 +138,8 @@ struct App {
 
 void BM_DecodePage0(benchmark::State& state) {
     auto jpg = read_all(g_dir / "pages" / page_name(0));
-    for (auto _ : state) {
-        engine::Pixels p;
-        std::string error;
-        if (!engine::decode_image(jpg.data(), jpg.size(), p, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(p.rgba.get());
-    }
+    for (auto _ : state)
+        if (!bench_data::decode_page(state, jpg)) return;
 }
 BENCHMARK(BM_DecodePage0)->Unit(benchmark::kMillisecond);
 
@@ -234,8 +227,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(g_dir);
 
-    auto& s = reporter.seconds;
-    auto ratio = [&](const char* a, const char* b) { return s.count(a) && s.count(b) ? s[a] / s[b] : -1.0; };
+    auto ratio = [&](const char* a, const char* b) { return reporter.ratio(a, b); };
     bench_report::print_goals({
         {"press on a cached lesson row to the frame showing page 0 fitted / decode page 0",
          ratio("BM_PressToPage0Fitted/iterations:30/manual_time", "BM_DecodePage0"), 3, true},

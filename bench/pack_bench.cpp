@@ -60,16 +60,8 @@ BENCHMARK(BM_LoadPackThroughTheService)->Unit(benchmark::kMillisecond);
 // Our decode of one page to RGBA, into new pixel memory as every decode for display needs.
 void BM_DecodePage(benchmark::State& state) {
     std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& jpg = g_pages[i++ % g_pages.size()];
-        engine::Pixels p;
-        std::string error;
-        if (!engine::decode_image(jpg.data(), jpg.size(), p, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(p.rgba.get());
-    }
+    for (auto _ : state)
+        if (!bench_data::decode_page(state, g_pages[i++ % g_pages.size()])) return;
 }
 BENCHMARK(BM_DecodePage)->Unit(benchmark::kMillisecond);
 
@@ -174,8 +166,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(dir);
 
-    auto& s = reporter.seconds;
-    auto ratio = [&](const char* a, const char* b) { return s.count(a) && s.count(b) ? s[a] / s[b] : -1.0; };
+    auto ratio = [&](const char* a, const char* b) { return reporter.ratio(a, b); };
     bench_report::print_goals({
         {"open the pack and list names and sizes / decode one page", ratio("BM_OpenPackAndListImages", "BM_DecodePage"), 0.2},
         {"  the same through the packs service / decode one page", ratio("BM_LoadPackThroughTheService", "BM_DecodePage"), 0.2},

@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(g_dir);
 
-    auto& s = reporter.seconds;
-    auto ratio = [&](const char* a, const char* b) { return s.count(a) && s.count(b) ? s[a] / s[b] : -1.0; };
+    auto ratio = [&](const char* a, const char* b) { return reporter.ratio(a, b); };
     const double all_pages_mb = static_cast<double>(kPages) * kPageWidth * kPageHeight * 4 / (1 << 20);
     bench_report::print_goals({
         {"frame showing a fitted page / SDL software copy of its texture alone",

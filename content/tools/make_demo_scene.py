@@ -297,6 +297,17 @@ def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRI
                [obj("Label", stretch(), [label(text, size, text_colour, "center", True)])])
 
 
+def screen_top_bar(titles):
+    # A study screen's bar: the way back to the lists, the title image, then its title labels.
+    return obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
+               colour="#174AA6", size=34),
+        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
+        # Sized by the screen to 40 units wide; the scale makes that a readable icon.
+        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
+            [image(WHITE)])] + titles)
+
+
 def lesson_screen():
     base = "/App/LessonScreen"
     pm = {"type": "PhotoManager", "Image": f"{base}/Page/Scroll/Image", "ScrollView": f"{base}/Page/Scroll",
@@ -305,13 +316,7 @@ def lesson_screen():
           "BarText": f"{base}/Bottom/Counter", "GroupText": f"{base}/TopBar/Group", "TitleText": f"{base}/TopBar/Title",
           "TitleImage": f"{base}/TopBar/TitleImage", "pixels": 10}
     viewer = lambda op, arg=None: call(base, "PhotoManager", op, arg)
-    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
-               colour="#174AA6", size=34),
-        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
-        # Sized by the viewer to 40 units wide; the scale makes that a readable icon.
-        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
-            [image(WHITE)]),
+    top = screen_top_bar([
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (376, 0), (-408, 64)), [label("", 44, WHITE, "left", True)]),
         obj("Group", rect((0, 0.5), (1, 0.5), (0, 1), (376, -8), (-408, 48)), [label("", 32, "#DCE6F9", "left", valign="top")])])
     page = obj("Page", stretch(24, 24, 260, 224), [image(WHITE, 24)], [
@@ -353,12 +358,7 @@ def quiz_screen():
           "TitleImage": f"{base}/TopBar/TitleImage", "TitleText": f"{base}/TopBar/Title",
           "NumberOfQuestions": f"{base}/Status/Counter", "pixels": 10}
     quiz = lambda op, arg=None: call(base, "QuizManager", op, arg)
-    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
-               colour="#174AA6", size=34),
-        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
-        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
-            [image(WHITE)]),
+    top = screen_top_bar([
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (376, 0), (-408, 80)), [label("", 44, WHITE, "left", True)])])
     status = obj("Status", top_strip(120, 200), [image(WHITE)], [
         obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (170, 60)), [label("Pyetja", 34, SECONDARY, "left")]),
