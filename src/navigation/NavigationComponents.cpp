@@ -5,6 +5,7 @@
 #include "navigation/CategoryChanger.h"
 #include "navigation/ChildObjects.h"
 #include "navigation/OrientationManager.h"
+#include "navigation/Switcher.h"
 #include "navigation/UselessManager.h"
 #include "navigation/childrenCollector.h"
 #include "platform/Registry.h"
@@ -17,4 +18,5 @@ void register_navigation_components(platform::Registry& r) {
     r.add<AnimationHandler>("AnimationHandler");
     r.add<childrenCollector>("childrenCollector");
     r.add<ChildObjects>("ChildObjects");
+    r.add<Switcher>("Switcher");
 }

@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
+#include "platform/ui/ScrollView.h"
 
 const char* fit_to_width(platform::ImageView* image, const platform::SceneObject* scroll_view,
                          platform::SceneObject* content, std::int32_t pixels, const platform::Image& shown) {
@@ -46,5 +47,73 @@ const char* zoom_page(platform::ImageView* image, float ratio) {
     platform::LayoutRect& rect = *image->object().rect();
     float w = rect.width(), h = rect.height();
     rect.size_delta = {w * ratio, h * ratio};
+    return nullptr;
+}
+
+namespace {
+
+platform::ScrollView* scroll_of(const platform::SceneObject* scroll_view) {
+    return scroll_view ? scroll_view->get<platform::ScrollView>() : nullptr;
+}
+
+void put_under(platform::SceneObject& page, platform::SceneObject& parent) {
+    // Re-parenting puts an object last among its siblings: only move it when it must move.
+    if (page.parent() != &parent) page.set_parent(&parent, false);
+}
+
+}  // namespace
+
+const char* fit_paper_page(const PaperPage& p) {
+    if (!p.PytjaImage || !p.PytjaImage->object().rect()) return "PytjaImage";
+    platform::SceneObject& page = p.PytjaImage->object();
+    platform::LayoutRect& rect = *page.rect();
+    if (!p.currentParent) return "currentParent";
+    put_under(page, *p.currentParent);
+    p.PytjaImage->resize_to_natural_size();
+    rect.pivot = {0.5f, 0.5f};
+    const float w = rect.size_delta.x, h = rect.size_delta.y;
+    *p.ratio = w > 0 ? h / w : 0.0f;
+    if (!p.ScrollView || !p.ScrollView->rect()) return "ScrollView";
+    const float width = p.ScrollView->rect()->width();
+    if (w > 0) rect.size_delta = {width, width * *p.ratio};
+    if (!p.Content || !p.Content->rect()) return "Content";
+    platform::LayoutRect& content = *p.Content->rect();
+    content.size_delta = {width, width * *p.ratio + 100};
+    content.set_world_position({0, 0});
+    if (!p.target || !p.target->rect()) return "target";
+    if (rect.size_delta.y > p.target->rect()->height()) {
+        put_under(page, *p.Content);
+        rect.position = {0, 50, rect.position.z};
+    } else {
+        rect.position = p.target->rect()->position;
+    }
+    // Cleared and set again so that the view redraws at its new size.
+    p.PytjaImage->image = {};
+    p.PytjaImage->image = *p.currentSprite;
+    return nullptr;
+}
+
+const char* zoom_paper_page(const PaperPage& p, ZoomStep step) {
+    bool& own = step == ZoomStep::In ? *p.ZoomedIN : *p.ZoomedOUT;
+    bool& opposite = step == ZoomStep::In ? *p.ZoomedOUT : *p.ZoomedIN;
+    platform::ScrollView* scroll = scroll_of(p.ScrollView);
+    if (!scroll) return "ScrollView";
+    if (opposite) {
+        // Only back to the fitted size, never past it.
+        scroll->horizontal = false;
+        if (const char* fault = fit_paper_page(p)) return fault;
+        opposite = false;
+        return nullptr;
+    }
+    scroll->horizontal = true;
+    if (!p.PytjaImage || !p.PytjaImage->object().rect()) return "PytjaImage";
+    if (!p.Content || !p.Content->rect()) return "Content";
+    platform::SceneObject& page = p.PytjaImage->object();
+    put_under(page, *p.Content);
+    const float f = step == ZoomStep::In ? 1.1f : 0.7f;
+    const float w = page.rect()->size_delta.x, h = page.rect()->size_delta.y;
+    p.Content->rect()->size_delta = {w * f, h * f + 100};
+    page.rect()->size_delta = {w * f, h * f};
+    own = true;
     return nullptr;
 }

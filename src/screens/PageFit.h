@@ -22,3 +22,34 @@ const char* size_title_image(platform::ImageView* title_image, const platform::I
 
 // Multiplies the current size of the image view by `ratio`.
 const char* zoom_page(platform::ImageView* image, float ratio);
+
+// The fit and the two zoom steps of the paper screens (the practice test and the exam paper
+// viewer), over the fields of the same names that both screens carry.
+struct PaperPage {
+    platform::ImageView* PytjaImage = nullptr;
+    platform::SceneObject* Content = nullptr;
+    platform::SceneObject* target = nullptr;
+    platform::SceneObject* ScrollView = nullptr;
+    platform::SceneObject* currentParent = nullptr;
+    const platform::Image* currentSprite = nullptr;
+    float* ratio = nullptr;
+    bool* ZoomedIN = nullptr;
+    bool* ZoomedOUT = nullptr;
+};
+
+template <class Screen>
+PaperPage paper_page(Screen& s) {
+    return {s.PytjaImage, s.Content,        s.target,    s.ScrollView, s.currentParent,
+            &s.currentSprite, &s.ratio, &s.ZoomedIN, &s.ZoomedOUT};
+}
+
+// The page on its natural size under `currentParent`, then sized to the scroll view's width.
+// A page taller than `target` goes into `Content` at (0, 50); one that fits sits where `target`
+// sits. The zoom flags and horizontal scrolling are left as they are. A page of no width keeps
+// its natural size (ratio 0) rather than dividing by zero.
+const char* fit_paper_page(const PaperPage& p);
+
+// One zoom step by `factor` (1.1 in, 0.7 out). With the opposite flag set, the step only fits
+// the page again, switches horizontal scrolling off and clears that flag.
+enum class ZoomStep { In, Out };
+const char* zoom_paper_page(const PaperPage& p, ZoomStep step);

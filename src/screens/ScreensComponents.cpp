@@ -2,9 +2,11 @@
 
 #include "platform/Registry.h"
 #include "screens/PhotoManager.h"
+#include "screens/PhotoPytjet.h"
 #include "screens/QuizManager.h"
 
 void register_screens_components(platform::Registry& r) {
     r.add<PhotoManager>("PhotoManager");
     r.add<QuizManager>("QuizManager");
+    r.add<PhotoPytjet>("PhotoPytjet");
 }
