@@ -1,7 +1,7 @@
 #pragma once
 // An exam-paper row whose pack ships in the package data folder at the link name of `mUri`,
-// each "%2F" a folder separator. Its importer comes with the paper viewer: until then a press
-// ends holding the pack.
+// each "%2F" a folder separator. Its importer splits the pack into question and solution pages
+// for the paper viewer and brings the viewer forward on "testet-foto".
 #include <string>
 
 #include "packs/MenuEntry.h"
@@ -23,6 +23,8 @@ public:
 
 private:
     MenuEntry entry();
+    // The exam-paper import, once `mBundle` holds the pack.
+    void load();
 
     std::string name;
     platform::PackHandle mBundle;

@@ -3,10 +3,14 @@
 #include "platform/Registry.h"
 #include "screens/PhotoManager.h"
 #include "screens/PhotoPytjet.h"
+#include "screens/PytjetHolder.h"
+#include "screens/photoTestet.h"
 #include "screens/QuizManager.h"
 
 void register_screens_components(platform::Registry& r) {
     r.add<PhotoManager>("PhotoManager");
     r.add<QuizManager>("QuizManager");
     r.add<PhotoPytjet>("PhotoPytjet");
+    r.add<PytjetHolder>("PytjetHolder");
+    r.add<photoTestet>("photoTestet");
 }

@@ -35,10 +35,12 @@ std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
     return R"({"objects": [
   {"name": "App", "rect": )" + full + R"(, "components": [
      {"type": "OrientationManager"},
-     {"type": "AnimationHandler", "anime": "/App/Nav"}],
+     {"type": "AnimationHandler", "anime": "/App/Nav"},
+     {"type": "Switcher", "anime": "/App/Nav"}],
    "children": [
     {"name": "Nav", "components": [{"type": "AnimationController",
-       "states": [{"name": "idle", "length": 0.1, "loop": false, "tracks": [], "events": []}]}]},
+       "states": [{"name": "idle", "length": 0.1, "loop": false, "tracks": [], "events": []},
+                  {"name": "testet-foto", "length": 0.1}]}]},
     {"name": "Menu", "rect": )" + full + R"(, "components": [
        {"type": "VerticalLayoutGroup", "spacing": 10.0},
        {"type": "ButtonAnimationHandler", "Anime": ["/App/Menu/Panel"]}],
@@ -95,6 +97,17 @@ std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
       {"name": "Counter", "components": [{"type": "TextLabel"}]},
       {"name": "Title", "components": [{"type": "TextLabel"}]},
       {"name": "TitleImage", "rect": {}, "components": [{"type": "ImageView"}]}]},
+    {"name": "PaperScreen", "rect": )" + full + R"(, "components": [
+       {"type": "PhotoPytjet", "PytjaImage": "/App/PaperScreen/Holder/Page", "Content": "/App/PaperScreen/Scroll/Content",
+        "target": "/App/PaperScreen/Target", "ScrollView": "/App/PaperScreen/Scroll", "help": "/App/PaperScreen/Help",
+        "currentParent": "/App/PaperScreen/Holder", "ex": "/App/PaperScreen/Ex", "math": 41, "missingPoints": [50]}],
+     "children": [
+      {"name": "Scroll", "rect": {"size_delta": [1080.0, 1500.0]}, "components": [{"type": "ScrollView"}],
+       "children": [{"name": "Content", "rect": {"size_delta": [1080.0, 1920.0]}}]},
+      {"name": "Holder", "rect": {"size_delta": [1080.0, 1500.0]},
+       "children": [{"name": "Page", "active": false, "rect": {}, "components": [{"type": "ImageView"}]}]},
+      {"name": "Target", "rect": {"size_delta": [1080.0, 1400.0]}},
+      {"name": "Help", "active": false, "rect": {}}, {"name": "Ex", "active": false, "rect": {}}]},
     {"name": "Loading", "components": [{"type": "loadingless"}], "children": [{"name": "Overlay", "active": false}]},
     {"name": "Notice", "active": false, "components": [{"type": "Notice"}],
      "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
