@@ -9,6 +9,7 @@
 #include "platform/ui/AnimationController.h"
 #include "platform/ui/ImageView.h"
 #include "screens/PhotoPytjet.h"
+#include "screens/PhotoTest.h"
 
 bool Switcher::play(const char* operation, std::string name) {
     if (!anime) {
@@ -32,6 +33,15 @@ void Switcher::OrientAnime(std::string name) {
 
 void Switcher::OrientAnimePortrait(std::string name) {
     if (!play("OrientAnimePortrait", std::move(name))) return;
+    // Practice test reset, guarded and silent: it stops at the first thing missing.
+    if (PhotoTest* test = scene().find<PhotoTest>()) {
+        test->pytjet.clear();
+        if (test->PytjaImage) {
+            test->PytjaImage->object().set_active(false);
+            test->i = 0;
+            test->j = 0;
+        }
+    }
     // Exam paper reset, guarded: it runs whatever became of the practice reset.
     if (PhotoPytjet* viewer = scene().find<PhotoPytjet>()) {
         viewer->pytjet.clear();
