@@ -1,5 +1,6 @@
 #include "packs/LocalFiles.h"
 
+#include "packs/PracticeImport.h"
 #include "platform/Registry.h"
 
 void LocalFiles::Load() { press_entry(entry()); }
@@ -10,9 +11,16 @@ MenuEntry LocalFiles::entry() {
     e.self = this;
     e.bundle = &mBundle;
     e.mUri = &mUri;
+    e.importer = [this] { load(); };
     return e;
 }
 
+void LocalFiles::load() { import_practice(*this, "LocalFiles", mBundle, {&urdu, &missing}); }
+
 void LocalFiles::describe(platform::Describe<LocalFiles>& d) {
-    d.field<&LocalFiles::mUri>("mUri").state<&LocalFiles::mBundle>("mBundle").op<&LocalFiles::Load>("Load");
+    d.field<&LocalFiles::mUri>("mUri")
+        .field<&LocalFiles::urdu>("urdu")
+        .field<&LocalFiles::missing>("missing")
+        .state<&LocalFiles::mBundle>("mBundle")
+        .op<&LocalFiles::Load>("Load");
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A practice-test row whose pack is downloaded from its storage link `mUri` into the pack cache,
 // saved and looked for under the link name (the scene object's name when the link has none).
-// Its importer comes with the practice test: until then a press ends holding the pack.
+// Its importer fills the practice test with the pack's pages and the row's answer key; the test
+// keeps its draw size and mode.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "packs/MenuEntry.h"
 #include "platform/Component.h"
@@ -16,6 +19,8 @@ class Describe;
 class LocalFiles : public platform::Component {
 public:
     std::string mUri;
+    std::string urdu;
+    std::vector<std::int32_t> missing;
 
     void Load();
 
@@ -23,6 +28,8 @@ public:
 
 private:
     MenuEntry entry();
+    // The practice import, once `mBundle` holds the pack.
+    void load();
 
     platform::PackHandle mBundle;
 };

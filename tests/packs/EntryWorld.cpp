@@ -40,7 +40,7 @@ std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
    "children": [
     {"name": "Nav", "components": [{"type": "AnimationController",
        "states": [{"name": "idle", "length": 0.1, "loop": false, "tracks": [], "events": []},
-                  {"name": "testet-foto", "length": 0.1}]}]},
+                  {"name": "testet-foto", "length": 0.1}, {"name": "ushtro-kuizi", "length": 0.1}]}]},
     {"name": "Menu", "rect": )" + full + R"(, "components": [
        {"type": "VerticalLayoutGroup", "spacing": 10.0},
        {"type": "ButtonAnimationHandler", "Anime": ["/App/Menu/Panel"]}],
@@ -108,6 +108,16 @@ std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
        "children": [{"name": "Page", "active": false, "rect": {}, "components": [{"type": "ImageView"}]}]},
       {"name": "Target", "rect": {"size_delta": [1080.0, 1400.0]}},
       {"name": "Help", "active": false, "rect": {}}, {"name": "Ex", "active": false, "rect": {}}]},
+    {"name": "PracticeScreen", "rect": )" + full + R"(, "components": [
+       {"type": "PhotoTest", "PytjaImage": "/App/PracticeScreen/Holder/Page", "Content": "/App/PracticeScreen/Scroll/Content",
+        "target": "/App/PracticeScreen/Target", "ScrollView": "/App/PracticeScreen/Scroll",
+        "currentParent": "/App/PracticeScreen/Holder", "nrQues": 5, "isShqip": true}],
+     "children": [
+      {"name": "Scroll", "rect": {"size_delta": [1080.0, 1500.0]}, "components": [{"type": "ScrollView"}],
+       "children": [{"name": "Content", "rect": {"size_delta": [1080.0, 1920.0]}}]},
+      {"name": "Holder", "rect": {"size_delta": [1080.0, 1500.0]},
+       "children": [{"name": "Page", "active": false, "rect": {}, "components": [{"type": "ImageView"}]}]},
+      {"name": "Target", "rect": {"size_delta": [1080.0, 1400.0]}}]},
     {"name": "Loading", "components": [{"type": "loadingless"}], "children": [{"name": "Overlay", "active": false}]},
     {"name": "Notice", "active": false, "components": [{"type": "Notice"}],
      "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
