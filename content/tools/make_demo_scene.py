@@ -235,9 +235,9 @@ def quiz_card(k, pack):
         obj("Rows", stretch(24, 24, 26, 26), [], [quiz_row])])
 
 
-def entry_row(name, path, title, subtitle, badge, colour, entry_fields):
+def entry_row(name, path, title, subtitle, badge, colour, entry_fields, op="LoadPhotos"):
     # Practice and paper rows: a card whose press runs the entry.
-    return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], "LoadPhotos")], height=180,
+    return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], op)], height=180,
                 extra_components=[entry_fields])
 
 
@@ -255,18 +255,49 @@ def lists_screen(manifest):
     quizzes = [heading("Kuize", "Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
     practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
+    held_papers, held_subjects = [], set()
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
         if p["kind"] == "practice" and p["entry"] == "Load":
             name = p["pack_name"]
             practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
                                       f"{subject} · {p['pages']} faqe", badge, colour,
-                                      {"type": "Load", "mUri": p["row"]["mUri"], "folder": p["row"]["folder"]}))
+                                      {"type": "Load", "mUri": p["row"]["mUri"], "folder": p["row"]["folder"],
+                                       "urdu": p["row"]["urdu"], "missing": p["row"]["missing"],
+                                       "nrQues": p["row"]["nrQues"], "isShqip": p["row"]["isShqip"]}))
+        elif p["kind"] == "practice" and p["entry"] == "LocalFiles":
+            # Its pack is saved and looked for under the link's name, which is also its name here.
+            name = p["row"]["object_name"]
+            practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
+                                      f"{subject} · {p['pages']} faqe · shkarkohet herën e parë", badge, colour,
+                                      {"type": "LocalFiles", "mUri": p["row"]["mUri"], "missing": p["row"]["missing"],
+                                       "urdu": p["row"]["urdu"]}, op="Load"))
+        elif p["kind"] == "builtin-practice":
+            name = p["id"].replace("builtin-practice-", "Holder-")
+            path = f"{LISTS}/Scroll/Practice/{name}"
+            practice.append(card(name, p["title"], f"{subject} · {p['pages']} faqe · në aplikacion", badge, colour,
+                                 [call(SWITCHER, "Switcher", "playAnime", "ushtro-holder"), call(path, "Holder", "ButtonClick")],
+                                 height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
+                                                                "missingPoints": p["row"]["missingPoints"],
+                                                                "pergjigjet": p["row"]["pergjigjet"]}]))
+        elif p["kind"] == "builtin-paper" and p["subject"] not in held_subjects:
+            held_subjects.add(p["subject"])
+            name = p["row"]["folder"]
+            path = f"{LISTS}/Scroll/Papers/{name}"
+            r = p["row"]
+            held_papers.append(card(name, f"{subject} · {r['labels'][2]} {r['labels'][1]}",
+                                    f"{p['pages']} faqe · me zgjidhje · në aplikacion", badge, colour,
+                                    [call(path, "PytjetHolder", "ButtonClick"),
+                                     call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
+                                    height=180, extra_components=[{"type": "PytjetHolder", "Pytjet": r["Pytjet"],
+                                                                   "Zgjidhjet": r["Zgjidhjet"], "math": r["math"],
+                                                                   "missingPoints": r["missingPoints"]}]))
         elif p["kind"] == "paper" and p["entry"] == "FilesSet":
             name = p["file"].split("/")[-1]
             papers.append(entry_row(name, f"{LISTS}/Scroll/Papers/{name}", subject,
                                     f"{p['pages']} faqe · Provim me zgjidhje", badge, colour,
                                     {"type": "FilesSet", "mUri": p["row"]["mUri"]}))
+    papers += held_papers
     categories = [list_group("Lessons", lessons, handler), list_group("Quizzes", quizzes, active=False),
                   list_group("Practice", practice, active=False), list_group("Papers", papers, active=False)]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
@@ -405,6 +436,126 @@ SCORE_HOME = ([-48.0, -216.0, 0.0], [1.0, 1.0, 1.0])
 SCORE_END = ([-204.0, -880.0, 0.0], [1.6, 1.6, 1.0])
 
 
+SWITCHER = "/App/Navigator"
+
+
+def back_to_lists():
+    # Leaving a paper clears the practice test and the paper viewer.
+    return call(SWITCHER, "Switcher", "OrientAnimePortrait", "lists")
+
+
+def paper_page(base):
+    # The page of a paper: fitted under the viewport at the frame's anchored position while it
+    # fits, moved into the scroll content when it is taller or zoomed.
+    return obj("Page", stretch(24, 24, 360, 224), [image(WHITE, 24)], [
+        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Content",
+                                                 "viewport": f"{base}/Page/Scroll", "horizontal": False}], [
+            obj("Target", stretch(), []),
+            # Sized by the fit to the page plus 100 units, so its anchors are a point.
+            obj("Content", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (1008, 400)), []),
+            obj("Page", rect(size=(1008, 1400)), [image(WHITE)], active=False)])])
+
+
+def step_zoom(base, type_):
+    z = lambda op: call(base, type_, op)
+    return obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 390), (120, 264)), [image(WHITE, 60)], [
+        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [z("ZoomIn")]),
+        round_button("Out", "−", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)), [z("ZoomOut")])])
+
+
+def end_card(name, title, subtitle, extra, buttons, active=False):
+    return obj(name, stretch(), [image("#1F2937B3"), control()], [
+        obj("Card", rect(size=(880, 820)), [image(WHITE, 40)], [
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label(title, 58, TEXT, "center", True)]),
+            obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)), [label(subtitle, 34, SECONDARY, "center")])]
+            + extra + buttons)], active=active)
+
+
+def practice_screen():
+    base = "/App/PracticeScreen"
+    pt = lambda op, arg=None: call(base, "PhotoTest", op, arg)
+    fields = {"type": "PhotoTest", "PytjaImage": f"{base}/Page/Scroll/Page", "Content": f"{base}/Page/Scroll/Content",
+              "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
+              "currentParent": f"{base}/Page/Scroll", "buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"],
+              "Right": RIGHT, "Wrong": WRONG, "firstColor": PRIMARY,
+              "RightAnss": [f"{base}/Bottom/Cover", f"{base}/Bottom/Next", f"{base}/Bottom/Previous"],
+              "EndScreen": f"{base}/End", "EndImage": f"{base}/End/Card/Gauge/Fill", "EndText": f"{base}/End/Card/Score",
+              "EndScreenShqip": f"{base}/EndInOrder", "nrQues": 20}
+    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [back_to_lists()],
+               colour="#174AA6", size=34),
+        obj("Title", stretch(256, 48, 0, 0), [label("Test praktik", 52, WHITE, "left", True)])])
+    answers = [obj(l, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (200, 140)),
+                   [image(PRIMARY, 28), control(pt("Answer", k))],
+                   [obj("Label", stretch(), [label(l, 56, WHITE, "center", True)])]) for k, l in enumerate("ABCD")]
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
+        obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [], answers),
+        obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
+        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [pt("Previous")],
+               colour=LIGHT, text_colour=PRIMARY, size=38),
+        button("Next", "Vazhdo ›", rect((1, 0), (1, 0), (1, 0), (-32, 32), (360, 120)), [pt("Next")], size=38)])
+    # Until the student starts, a card says what comes; it hides itself when pressed.
+    start = obj("Start", stretch(), [image("#F5F7FAE6"), {"type": "AnimationController", "states": [
+        {"name": "shown", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "hidden", "length": 0.0, "loop": False, "events": [],
+         "tracks": [{"target": f"{base}/Start", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}], [
+        obj("Card", rect(size=(880, 620)), [image(WHITE, 40)], [
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Gati për testin?", 58, TEXT, "center", True)]),
+            obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -180), (-120, 170)),
+                [label("Përgjigju çdo pyetjeje me A, B, C ose D. Përgjigjja kontrollohet menjëherë.", 36, SECONDARY, "center")]),
+            button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
+                   [call("/App/PracticeScreen/Tools", "ppp", "aaa"),
+                    call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42)])])
+    gauge = obj("Gauge", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (640, 36)), [image("#E5E7EB", 18)], [
+        obj("Fill", stretch(), [{**image(RIGHT, 18), "fill": 0.0}])])
+    end = end_card("End", "Testi përfundoi!", "Përgjigjet e sakta", [
+        gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])], [
+        button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
+               [pt("ButtonStart")], colour=LIGHT, text_colour=PRIMARY, size=36),
+        button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists()], size=36)])
+    end_in_order = end_card("EndInOrder", "E mbarove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
+        button("Menu", "Kthehu te lëndët", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)), [back_to_lists()], size=40)])
+    tools = obj("Tools", None, [{"type": "ppp"}])
+    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields],
+               [top, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools], active=False)
+
+
+TRACKS = [("Faqja", "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «Pyetja» për t'u kthyer."),
+          ("Zmadhimi", "Me + dhe − e zmadhon ose e zvogëlon faqen; shtypi i kundërt e kthen në masë."),
+          ("Pikët", "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.")]
+
+
+def paper_screen():
+    base = "/App/PaperScreen"
+    pv = lambda op, arg=None: call(base, "PhotoPytjet", op, arg)
+    fields = {"type": "PhotoPytjet", "PytjaImage": f"{base}/Page/Scroll/Page", "Content": f"{base}/Page/Scroll/Content",
+              "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
+              "currentParent": f"{base}/Page/Scroll", "help": f"{base}/Bottom/Solution", "ex": f"{base}/Bottom/Question"}
+    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [back_to_lists()],
+               colour="#174AA6", size=34),
+        obj("Title", stretch(256, 48, 0, 0), [label("Provim me zgjidhje", 52, WHITE, "left", True)])])
+    tabs = obj("Tracks", top_strip(132, 200), [image(WHITE), {"type": "photoTestet", "degt": [f"{base}/Tracks/Panel{k}" for k in range(3)]}],
+               [button(f"Tab{k}", t, rect((k / 3, 1), ((k + 1) / 3, 1), (0.5, 1), (0, -12), (-16, 56)),
+                       [call(f"{base}/Tracks", "photoTestet", "set", k)], colour=LIGHT, text_colour=PRIMARY, size=28)
+                for k, (t, _) in enumerate(TRACKS)]
+               + [obj(f"Panel{k}", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-48, 56)), [], [
+                   obj("Text", stretch(), [label(tip, 26, SECONDARY, "center")])], active=k == 0)
+                  for k, (_, tip) in enumerate(TRACKS)])
+    page = paper_page(base)
+    page["rect"] = stretch(24, 24, 360, 356)
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
+        button("Solution", "Zgjidhja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Help")],
+               colour=RIGHT, size=40),
+        button("Question", "‹ Pyetja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Ex")],
+               colour=LIGHT, text_colour=PRIMARY, size=40),
+        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [pv("Previous")],
+               colour=LIGHT, text_colour=PRIMARY, size=38),
+        button("Next", "Pas ›", rect((1, 0), (1, 0), (1, 0), (-32, 32), (300, 120)), [pv("Next")], size=38)])
+    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields],
+               [top, tabs, page, step_zoom(base, "PhotoPytjet"), bottom], active=False)
+
+
 def study_screen(name, title, bottom):
     return obj(name, stretch(), [image("#F5F7FA")], [
         top_bar(title, "lists"),
@@ -454,10 +605,8 @@ def main(manifest):
     screens = [
         lesson_screen(),
         quiz_screen(),
-        study_screen("PracticeScreen", "Teste praktike", [
-            button("StartTest", "Fillo", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 132)), [])]),
-        study_screen("PaperScreen", "Provime të kaluara", [
-            button("Solution", "Zgjidhja", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (420, 132)), [])]),
+        practice_screen(),
+        paper_screen(),
     ]
     # The loading overlay is the first child of the loadingless marker.
     loading = obj("Loading", stretch(), [{"type": "loadingless"}], [
@@ -478,7 +627,17 @@ def main(manifest):
                    "tracks": score_tracks(SCORE_HOME, SCORE_END, 0.3) + [
                        {"target": "/App/QuizScreen/End", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]})
     states += [screens_state(m[3].lower(), m[3], 120) for m in MODES]
-    navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states}])
+    practice_in = screens_state("ushtro-kuizi", "PracticeScreen", 120)
+    practice_in["tracks"] += [{"target": f"/App/PracticeScreen/{o}", "property": "active",
+                               "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
+                              for o, v in (("Start", 1.0), ("End", 0.0), ("EndInOrder", 0.0))]
+    holder_in = screens_state("ushtro-holder", "PracticeScreen", 120)
+    holder_in["tracks"] += [{"target": f"/App/PracticeScreen/{o}", "property": "active",
+                             "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
+                            for o, v in (("Start", 0.0), ("Page/Scroll/Page", 1.0))]
+    states += [practice_in, holder_in, screens_state("testet-foto", "PaperScreen", 120)]
+    navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states},
+                                        {"type": "Switcher", "anime": "/App/Navigator"}])
     # Page layouts come in portrait and landscape pairs; the default is the upright one.
     layout = obj("Layout", None, [{"type": "AnimationController", "states": [
         {"name": "upright", "length": 0.0, "loop": False, "tracks": [], "events": []},

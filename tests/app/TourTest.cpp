@@ -1,6 +1,6 @@
 // The demo tour on an empty data folder: the road of a lesson from the menu to the page, with the
 // log lines of its first download in order and none on its second open; a quiz answered right
-// and wrong, to its end.
+// and wrong, to its end; practice tests to both end screens; an exam page and its solution.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +21,7 @@ std::size_t find_after(const std::string& text, const std::string& what, std::si
 
 }  // namespace
 
-TEST(Tour, OpensLessonsAndFinishesAQuizOnAnEmptyDataFolder) {
+TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     auto dir = make_temp_dir("tour");
     std::string cmd = "cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
                       (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " PROVIM_SOURCE_DIR
@@ -62,6 +62,12 @@ TEST(Tour, OpensLessonsAndFinishesAQuizOnAnEmptyDataFolder) {
     at = find_after(out, "\n1\n", at);                                               // the end face
     at = find_after(out, "/ 14\"", at);
     EXPECT_EQ(out.find("Failed to load DataCrate!", at), std::string::npos) << out.substr(at);
+    // A drawn practice test to its end screen, the score with "/20" as a lowered run; a paper
+    // taken in order to its own end screen; an exam page with its solution.
+    at = find_after(out, "\"fill\":1.0", at);  // the progress line of a shipped pack
+    at = find_after(out, "<sub>/20\"", at);
+    at = find_after(out, "\n1\n", at);        // the in-order end screen
+    at = find_after(out, "\n1\n", at);        // the exam page's solution control
     // The demo scene has its practice rows but not yet the practice screen, so the one shipped
     // practice pack the tour opens stops at its import; every other warning fails the tour.
     std::string warnings = out;
@@ -69,7 +75,9 @@ TEST(Tour, OpensLessonsAndFinishesAQuizOnAnEmptyDataFolder) {
         warnings.erase(w, 35);
     EXPECT_EQ(warnings.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
-                             "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png"})
+                             "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
+                             "practice-question.png", "practice-end.png", "inorder-end.png", "exam-page.png",
+                             "exam-solution.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }
