@@ -61,11 +61,12 @@ std::string paper_scene(const Paper& p) {
     {"name": "Holder", "rect": {"size_delta": [1080.0, 1500.0]},
      "children": [{"name": "Page", "active": false, "rect": {}, "components": [{"type": "ImageView"}]}]},
     {"name": "Target", "rect": {"position": [0.0, -20.0, 0.0], "size_delta": [1080.0, 1400.0]}},
-    {"name": "Viewer", "components": [)" + viewer_components + "]}" + controls + R"(]}
+    {"name": "Viewer", "components": [)" + viewer_components + "]}" + controls + R"(]})" + p.extra + R"(
 ]})";
 }
 
-PaperScreen::PaperScreen(const Paper& p, std::map<std::string, platform::Vec2> sizes) {
+PaperScreen::PaperScreen(const Paper& p, std::map<std::string, platform::Vec2> sizes)
+    : t([&](engine::RuntimeOptions& o) { o.locale = p.locale; }) {
     for (const auto& page : p.pages) sizes.try_emplace(page, platform::Vec2{1000, 1500});
     for (const auto& s : p.solutions) sizes.try_emplace(s, platform::Vec2{800, 400});
     for (const auto& [name, size] : sizes)

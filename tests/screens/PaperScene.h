@@ -18,6 +18,9 @@ struct Paper {
     int math = 1;
     std::vector<int> missing;
     bool viewer = true;    // a PhotoPytjet in the scene
+    std::string locale;    // the collation locale; empty: the environment's
+    // Extra top-level objects (a list row, track panels), as scene JSON with a leading ", ".
+    std::string extra;
 };
 
 std::string paper_scene(const Paper& p);
