@@ -510,13 +510,19 @@ def practice_screen():
         obj("Fill", stretch(), [{**image(RIGHT, 18), "fill": 0.0}])])
     end = end_card("End", "Testi përfundoi!", "Përgjigjet e sakta", [
         gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])], [
+        # A new start draws again; the page view, hidden by the end screen, comes back with it.
         button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
-               [pt("ButtonStart")], colour=LIGHT, text_colour=PRIMARY, size=36),
+               [pt("ButtonStart"), call(base, "AnimationController", "play", "again")], colour=LIGHT,
+               text_colour=PRIMARY, size=36),
         button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists()], size=36)])
     end_in_order = end_card("EndInOrder", "E mbarove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
         button("Menu", "Kthehu te lëndët", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)), [back_to_lists()], size=40)])
     tools = obj("Tools", None, [{"type": "ppp"}])
-    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields],
+    again = {"type": "AnimationController", "states": [
+        {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "again", "length": 0.0, "loop": False, "events": [],
+         "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
+    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again],
                [top, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools], active=False)
 
 

@@ -68,12 +68,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "<sub>/20\"", at);
     at = find_after(out, "\n1\n", at);        // the in-order end screen
     at = find_after(out, "\n1\n", at);        // the exam page's solution control
-    // The demo scene has its practice rows but not yet the practice screen, so the one shipped
-    // practice pack the tour opens stops at its import; every other warning fails the tour.
-    std::string warnings = out;
-    for (std::size_t w; (w = warnings.find("W: Scene lookup found no PhotoTest\n")) != std::string::npos;)
-        warnings.erase(w, 35);
-    EXPECT_EQ(warnings.find("W: ", 0), std::string::npos) << out;
+    EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
                              "practice-question.png", "practice-end.png", "inorder-end.png", "exam-page.png",
