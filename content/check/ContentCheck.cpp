@@ -1,9 +1,5 @@
 #include "ContentCheck.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -13,12 +9,12 @@
 #include <optional>
 #include <set>
 
+#include "RunQuietly.h"
 #include "engine/ImageHeader.h"
 #include "engine/ZipPack.h"
 #include "packs/PageNames.h"
 #include "packs/PointsFile.h"
 
-extern char** environ;
 
 namespace demo {
 
@@ -100,26 +96,6 @@ std::vector<std::string> files_in(const fs::path& dir) {
         if (e.is_regular_file(ec)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-int run_quietly(const std::vector<std::string>& args, std::string& error) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        error = std::string("cannot start ") + args[0] + ": " + std::strerror(rc);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 class Checker {
@@ -235,7 +211,7 @@ private:
         }
         if (!o_.pack_tool.empty()) {
             std::string error;
-            int rc = run_quietly({o_.pack_tool, "check", file.string()}, error);
+            int rc = demo::run_quietly({o_.pack_tool, "check", file.string()}, error);
             if (rc != 0) problem(id, "provim-pack check failed" + (error.empty() ? " (exit " + std::to_string(rc) + ")" : ": " + error));
         }
         const auto& imgs = opened.pack->images();

@@ -4,9 +4,6 @@
 //
 // The run writes into a staging folder first and moves the finished folders into place at the
 // end, so a failed run leaves the previous content (and its manifest) as they were.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,11 +23,11 @@
 #include "Canvas.h"
 #include "Catalog.h"
 #include "Composer.h"
+#include "RunQuietly.h"
 #include "ImageEncoder.h"
 #include "Rng.h"
 #include "TextRenderer.h"
 
-extern char** environ;
 
 namespace {
 
@@ -108,22 +105,12 @@ void write_file(const fs::path& p, const void* data, std::size_t n) {
 
 void write_text(const fs::path& p, const std::string& s) { write_file(p, s.data(), s.size()); }
 
-// Runs a program without a shell; its standard output is dropped, its errors go to ours.
+// provim-pack through the shared runner; a program that cannot be started ends the run.
 int run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) throw std::runtime_error("lost " + args[0]);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::string error;
+    int rc = demo::run_quietly(args, error);
+    if (rc < 0) throw std::runtime_error(error);
+    return rc;
 }
 
 fs::path home_folder(const fs::path& root, demo::Home h) {

@@ -12,18 +12,6 @@ namespace testing_support {
 
 namespace {
 
-std::string quoted_list(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (const auto& n : names) out += (out.size() > 1 ? ", \"" : "\"") + n + "\"";
-    return out + "]";
-}
-
-std::string int_list(const std::vector<int>& v) {
-    std::string out = "[";
-    for (int n : v) out += (out.size() > 1 ? ", " : "") + std::to_string(n);
-    return out + "]";
-}
-
 std::string control(const std::string& name, const std::string& type, const std::string& op,
                     const std::string& arg = "", bool active = true) {
     return "{\"name\": \"" + name + "\", \"active\": " + (active ? "true" : "false") +

@@ -22,18 +22,6 @@ using platform::Vec2;
 
 namespace {
 
-std::string quoted_list(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (const auto& n : names) out += (out.size() > 1 ? ", \"" : "\"") + n + "\"";
-    return out + "]";
-}
-
-std::string int_list(const std::vector<int>& v) {
-    std::string out = "[";
-    for (int n : v) out += (out.size() > 1 ? ", " : "") + std::to_string(n);
-    return out + "]";
-}
-
 struct Lesson {
     std::vector<std::string> pages{"001", "002", "003"};
     std::vector<std::string> help;

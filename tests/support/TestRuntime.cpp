@@ -79,6 +79,18 @@ TestRuntime::TestRuntime(const std::function<void(engine::RuntimeOptions&)>& adj
 
 TestRuntime::~TestRuntime() = default;
 
+std::string quoted_list(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (const auto& n : names) out += (out.size() > 1 ? ", \"" : "\"") + n + "\"";
+    return out + "]";
+}
+
+std::string int_list(const std::vector<int>& values) {
+    std::string out = "[";
+    for (int n : values) out += (out.size() > 1 ? ", " : "") + std::to_string(n);
+    return out + "]";
+}
+
 Outcome run_program(const std::string& command) {
     Outcome r;
     FILE* p = popen((command + " 2>&1").c_str(), "r");

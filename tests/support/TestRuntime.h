@@ -25,6 +25,10 @@ struct TempFolders {
     ~TempFolders();
 };
 
+// JSON arrays for scene fixtures: ["a", "b"] and [1, 2].
+std::string quoted_list(const std::vector<std::string>& names);
+std::string int_list(const std::vector<int>& values);
+
 // What a script run printed, and its exit code.
 struct Outcome {
     int code = 0;
