@@ -38,18 +38,6 @@ const char* const kLetters = "ABCD";
 
 std::string page_name(int k) { return (k < 10 ? "p0" : "p") + std::to_string(k); }
 
-std::string quoted(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (const auto& n : names) out += (out.size() > 1 ? ", \"" : "\"") + n + "\"";
-    return out + "]";
-}
-
-std::string ints(const std::vector<int>& v) {
-    std::string out = "[";
-    for (int n : v) out += (out.size() > 1 ? ", " : "") + std::to_string(n);
-    return out + "]";
-}
-
 // A key with one entry per page, page p answered by "ABCD"[p % 4], each entry numbered.
 std::string key_for(int pages) {
     std::string key;
@@ -85,7 +73,7 @@ struct Practice {
             buttons += std::string(k ? ", " : "") + R"({"name": ")" + kLetters[k] +
                        R"(", "rect": {}, "components": [{"type": "ImageView", "colour": [0.0, 0.0, 1.0, 1.0]}]})";
         const std::string row = p.row_pages.empty() ? "" : R"(, {"name": "Row", "components": [{"type": "Holder", "Pytjet": )" +
-                                    quoted(p.row_pages) + R"(, "missingPoints": )" + ints(p.missing) +
+                                    quoted_list(p.row_pages) + R"(, "missingPoints": )" + int_list(p.missing) +
                                     R"(, "pergjigjet": ")" + (p.key.empty() ? key_for(p.pages) : p.key) + R"("}]})";
         t.load(R"({"objects": [
   {"name": "Panels", "components": [{"type": "AnimationController", "states": [{"name": "rest"},
@@ -107,8 +95,8 @@ struct Practice {
       {"name": "Label", "components": [{"type": "TextLabel"}]}]},
     {"name": "EndShqip", "active": false, "rect": {}},
     {"name": "Test", "components": [{"type": "PhotoTest", "PytjaImage": "/Practice/Holder/Page",
-      "Content": "/Practice/Scroll/Content", "pytjet": )" + quoted(names) + R"(, "target": "/Practice/Target",
-      "ScrollView": "/Practice/Scroll", "currentParent": "/Practice/Holder", "missingPoints": )" + ints(p.missing) +
+      "Content": "/Practice/Scroll/Content", "pytjet": )" + quoted_list(names) + R"(, "target": "/Practice/Target",
+      "ScrollView": "/Practice/Scroll", "currentParent": "/Practice/Holder", "missingPoints": )" + int_list(p.missing) +
                R"(, "urdu": ")" + (p.key.empty() ? key_for(p.pages) : p.key) + R"(",
       "buttons": ["/Practice/Buttons/A", "/Practice/Buttons/B", "/Practice/Buttons/C", "/Practice/Buttons/D"],
       "Right": [0.0, 1.0, 0.0, 1.0], "Wrong": [1.0, 0.0, 0.0, 1.0], "firstColor": [1.0, 1.0, 1.0, 1.0],
