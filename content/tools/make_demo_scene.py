@@ -30,6 +30,8 @@ MODES = [
     ("Papers", "Provime të kaluara", "Provimet me zgjidhjet e tyre", "PaperScreen"),
 ]
 SUBJECT_CODES = {"mat": 0, "shq": 1, "tik": 2}
+# For subtitles and row titles, where the full name of a subject does not fit beside the rest.
+SHORT_SUBJECT = {"mat": "Matematikë", "shq": "Gjuhë shqipe", "tik": "Informatikë"}
 LISTS = "/App/Lists"
 HANDLER = f"{LISTS}/Scroll/Lessons"  # the ButtonAnimationHandler: lesson subject panels
 PANEL_CLOSED, PANEL_HEADER = 180.0, 180.0
@@ -261,7 +263,7 @@ def lists_screen(manifest):
         if p["kind"] == "practice" and p["entry"] == "Load":
             name = p["pack_name"]
             practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
-                                      f"{subject} · {p['pages']} faqe", badge, colour,
+                                      f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe", badge, colour,
                                       {"type": "Load", "mUri": p["row"]["mUri"], "folder": p["row"]["folder"],
                                        "urdu": p["row"]["urdu"], "missing": p["row"]["missing"],
                                        "nrQues": p["row"]["nrQues"], "isShqip": p["row"]["isShqip"]}))
@@ -269,13 +271,13 @@ def lists_screen(manifest):
             # Its pack is saved and looked for under the link's name, which is also its name here.
             name = p["row"]["object_name"]
             practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
-                                      f"{subject} · {p['pages']} faqe · shkarkohet herën e parë", badge, colour,
+                                      f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe · shkarkohet", badge, colour,
                                       {"type": "LocalFiles", "mUri": p["row"]["mUri"], "missing": p["row"]["missing"],
                                        "urdu": p["row"]["urdu"]}, op="Load"))
         elif p["kind"] == "builtin-practice":
             name = p["id"].replace("builtin-practice-", "Holder-")
             path = f"{LISTS}/Scroll/Practice/{name}"
-            practice.append(card(name, p["title"], f"{subject} · {p['pages']} faqe · në aplikacion", badge, colour,
+            practice.append(card(name, p["title"], f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe · në aplikacion", badge, colour,
                                  [call(SWITCHER, "Switcher", "playAnime", "ushtro-holder"), call(path, "Holder", "ButtonClick")],
                                  height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
                                                                 "missingPoints": p["row"]["missingPoints"],
@@ -285,7 +287,7 @@ def lists_screen(manifest):
             name = p["row"]["folder"]
             path = f"{LISTS}/Scroll/Papers/{name}"
             r = p["row"]
-            held_papers.append(card(name, f"{subject} · {r['labels'][2]} {r['labels'][1]}",
+            held_papers.append(card(name, f"{SHORT_SUBJECT[p['subject']]} · {r['labels'][2]} {r['labels'][1]}",
                                     f"{p['pages']} faqe · me zgjidhje · në aplikacion", badge, colour,
                                     [call(path, "PytjetHolder", "ButtonClick"),
                                      call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
