@@ -19,9 +19,9 @@ demo::TextRenderer& text() {
     return t;
 }
 
-demo::PageSpec paper_page() {
+demo::PageDraft paper_page() {
     demo::QuestionBank bank("mat", 42);
-    demo::PageSpec p;
+    demo::PageDraft p;
     p.kind = demo::PageKind::Questions;
     p.header = {"Matematikë", "MATURA SHTETËRORE 2021", "Sesioni i qershorit", "Varianti A"};
     for (const char* c : {"linear", "angles", "fraction", "probability"}) p.questions.push_back(bank.next(c));
@@ -30,14 +30,14 @@ demo::PageSpec paper_page() {
 
 void BM_MeasurePaperPage(benchmark::State& state) {
     demo::Composer composer(text(), kScale);
-    demo::PageSpec p = paper_page();
+    demo::PageDraft p = paper_page();
     for (auto _ : state) benchmark::DoNotOptimize(composer.measure(p));
 }
 BENCHMARK(BM_MeasurePaperPage)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposePaperPage(benchmark::State& state) {
     demo::Composer composer(text(), kScale);
-    demo::PageSpec p = paper_page();
+    demo::PageDraft p = paper_page();
     for (auto _ : state) benchmark::DoNotOptimize(composer.compose(p));
 }
 BENCHMARK(BM_ComposePaperPage)->Unit(benchmark::kMillisecond);

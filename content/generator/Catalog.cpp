@@ -87,16 +87,16 @@ PageHeader card_header(const Subject& s, const std::string& title, const std::st
     return h;
 }
 
-PageSpec card(const PageHeader& h, Question q) {
-    PageSpec p;
+PageDraft card(const PageHeader& h, Question q) {
+    PageDraft p;
     p.kind = PageKind::QuestionCard;
     p.header = h;
     p.questions = {std::move(q)};
     return p;
 }
 
-PageSpec section(const PageHeader& h, const std::string& part, const std::string& title, int first, int last) {
-    PageSpec p;
+PageDraft section(const PageHeader& h, const std::string& part, const std::string& title, int first, int last) {
+    PageDraft p;
     p.kind = PageKind::Section;
     p.header = h;
     p.heading = part;
@@ -107,8 +107,8 @@ PageSpec section(const PageHeader& h, const std::string& part, const std::string
     return p;
 }
 
-PageSpec passage_card(const PageHeader& h, const CaseStudy& c, int first, int last) {
-    PageSpec p;
+PageDraft passage_card(const PageHeader& h, const CaseStudy& c, int first, int last) {
+    PageDraft p;
     p.kind = PageKind::Passage;
     p.header = h;
     p.heading = c.heading;
@@ -124,9 +124,9 @@ std::vector<Question> passage_questions(int which, Rng& rng) {
     return qs;
 }
 
-PageSpec cover(const PageHeader& h, const std::string& heading, const std::string& subheading,
+PageDraft cover(const PageHeader& h, const std::string& heading, const std::string& subheading,
                std::vector<std::string> bullets) {
-    PageSpec p;
+    PageDraft p;
     p.kind = PageKind::Cover;
     p.header = h;
     p.heading = heading;
@@ -136,8 +136,8 @@ PageSpec cover(const PageHeader& h, const std::string& heading, const std::strin
     return p;
 }
 
-PageSpec notes(const PageHeader& h) {
-    PageSpec p;
+PageDraft notes(const PageHeader& h) {
+    PageDraft p;
     p.kind = PageKind::Notes;
     p.header = h;
     p.heading = "Faqe për shënime";
@@ -153,8 +153,8 @@ void number_pages(std::vector<PageOut>& pages) {
     int n = 0;
     for (auto& p : pages) {
         if (p.help) continue;
-        p.spec.page_number = ++n;
-        p.spec.page_total = total;
+        p.draft.page_number = ++n;
+        p.draft.page_total = total;
     }
 }
 
@@ -190,7 +190,7 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
     std::vector<std::string> page_names, help_names;
     for (std::size_t i = 0; i < content.pages.size(); ++i) {
         PageOut out{page_name(static_cast<int>(i), 3), content.pages[i], false};
-        out.spec.header = h;
+        out.draft.header = h;
         page_names.push_back(out.name);
         plan.pages.push_back(std::move(out));
     }
@@ -199,8 +199,8 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
         int n = help_number(ls.math, ls.shifts, content.helped[k]);
         if (n < 0 || n > 99) throw std::logic_error(plan.id + ": help number " + std::to_string(n) + " has more than two digits");
         PageOut out{std::to_string(n), content.help[k], true};
-        out.spec.header = h;
-        out.spec.header.detail = "Ndihmë · " + content.title;
+        out.draft.header = h;
+        out.draft.header.detail = "Ndihmë · " + content.title;
         help_names.push_back(out.name);
         plan.pages.push_back(std::move(out));
     }
@@ -232,7 +232,7 @@ void quiz_row(Plan& plan, const std::string& name, bool is_shqip, bool is_englis
     std::vector<int> missing;
     std::vector<std::size_t> order = drawable_pages(plan.pages.size(), is_english);
     for (std::size_t k = 0; k < order.size(); ++k) {
-        const PageSpec& p = plan.pages[order[k]].spec;
+        const PageDraft& p = plan.pages[order[k]].draft;
         if (p.kind == PageKind::QuestionCard) answers.push_back(key_entry(p.questions.at(0)));
         else missing.push_back(static_cast<int>(k));
     }
@@ -256,7 +256,7 @@ Plan random_quiz(const std::string& code, const std::string& name, int questions
     PageHeader h = card_header(s, "Kuiz 1", "Ushtrime për maturën");
     const int per_part = questions / static_cast<int>(parts.size());
     int number = 1;
-    std::vector<PageSpec> pages;
+    std::vector<PageDraft> pages;
     for (std::size_t part = 0; part < parts.size(); ++part) {
         int count = part + 1 == parts.size() ? questions - per_part * static_cast<int>(part) : per_part;
         pages.push_back(section(h, parts[part].first, parts[part].second, number, number + count - 1));
@@ -287,7 +287,7 @@ Plan language_quiz(const CatalogOptions& o) {
     QuestionBank bank("shq", mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
     PageHeader h = card_header(s, "Kuiz 1", "Lexim, gramatikë, letërsi");
-    std::vector<PageSpec> pages;
+    std::vector<PageDraft> pages;
     int number = 1;
     auto add_passage = [&](int which, int take, std::vector<Question> extra) {
         std::vector<Question> qs = passage_questions(which, rng);
@@ -333,7 +333,7 @@ std::vector<std::string> practice_rules(int questions) {
 std::string per_page_key(const std::vector<PageOut>& pages) {
     std::vector<std::string> entries;
     for (const auto& p : pages)
-        entries.push_back(p.spec.kind == PageKind::QuestionCard ? key_entry(p.spec.questions.at(0)) : kNoQuestion);
+        entries.push_back(p.draft.kind == PageKind::QuestionCard ? key_entry(p.draft.questions.at(0)) : kNoQuestion);
     return join(entries, ",");
 }
 
@@ -341,7 +341,7 @@ std::string per_page_key(const std::vector<PageOut>& pages) {
 std::string per_question_key(const std::vector<PageOut>& pages, std::vector<int>& missing) {
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (pages[i].spec.kind == PageKind::QuestionCard) entries.push_back(key_entry(pages[i].spec.questions.at(0)));
+        if (pages[i].draft.kind == PageKind::QuestionCard) entries.push_back(key_entry(pages[i].draft.questions.at(0)));
         else missing.push_back(static_cast<int>(i));
     }
     return join(entries, ",");
@@ -379,8 +379,8 @@ Plan drawn_practice(const CatalogOptions& o) {
     plan.pages.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", practice_rules(questions)), false});
     for (auto& p : question_cards(h, bank, questions, 3, 1)) plan.pages.push_back(std::move(p));
     plan.pages.push_back({page_name(questions + 1, 3), notes(paper), false});
-    plan.pages.front().spec.page_number = 1;
-    plan.pages.front().spec.page_total = 0;
+    plan.pages.front().draft.page_number = 1;
+    plan.pages.front().draft.page_total = 0;
     plan.row = {{"mUri", storage_link(o.base_url, plan.path)}, {"folder", "praktika"}, {"urdu", per_page_key(plan.pages)},
                 {"missing", json::array()},                     {"nrQues", 20},        {"isShqip", false}};
     plan.checks = {{"key_mode", "per_page"}};
@@ -405,7 +405,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     paper.title = "TEST PRAKTIK";
     paper.detail = "Sipas modelit të Maturës 2019";
     PageHeader h = card_header(s, "Test praktik 2019", "Matura Shtetërore");
-    std::vector<PageSpec> pages;
+    std::vector<PageDraft> pages;
     int number = 1;
     auto passage = [&](int which) {
         std::vector<Question> qs = passage_questions(which, rng);
@@ -430,7 +430,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     out.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", practice_rules(number - 1)), false});
     for (auto& p : pages) out.push_back({page_name(static_cast<int>(out.size()), 3), p, false});
     out.push_back({page_name(static_cast<int>(out.size()), 3), notes(paper), false});
-    out.front().spec.page_number = 1;
+    out.front().draft.page_number = 1;
     plan.pages = std::move(out);
     std::vector<int> missing;
     std::string key = per_question_key(plan.pages, missing);
@@ -544,8 +544,8 @@ std::vector<Group> paper_groups(const std::string& code, QuestionBank& bank, Rng
     return {g1, g2};
 }
 
-PageSpec solution_page(const PageHeader& h, const std::vector<Question>& qs) {
-    PageSpec p;
+PageDraft solution_page(const PageHeader& h, const std::vector<Question>& qs) {
+    PageDraft p;
     p.kind = PageKind::Solution;
     p.header = h;
     p.header.variant = "Zgjidhjet";
@@ -564,20 +564,20 @@ PageSpec solution_page(const PageHeader& h, const std::vector<Question>& qs) {
 
 // Fills question pages in order: a question goes on the current page while both that page and
 // its solution page still fit, otherwise on a fresh one.
-std::vector<PageSpec> paginate(const std::vector<Group>& groups, const PageHeader& h, const CatalogOptions& o) {
-    std::vector<PageSpec> pages;
-    auto fits = [&](const PageSpec& p) {
+std::vector<PageDraft> paginate(const std::vector<Group>& groups, const PageHeader& h, const CatalogOptions& o) {
+    std::vector<PageDraft> pages;
+    auto fits = [&](const PageDraft& p) {
         return o.measure(p) <= o.page_limit && o.measure(solution_page(h, p.questions)) <= o.page_limit;
     };
     for (const auto& g : groups) {
-        PageSpec page;
+        PageDraft page;
         page.kind = PageKind::Questions;
         page.header = h;
         page.heading = g.heading;
         page.subheading = g.subheading;
         page.paragraphs = g.paragraphs;
         for (const auto& q : g.questions) {
-            PageSpec trial = page;
+            PageDraft trial = page;
             trial.questions.push_back(q);
             if (fits(trial)) {
                 page = std::move(trial);
@@ -585,7 +585,7 @@ std::vector<PageSpec> paginate(const std::vector<Group>& groups, const PageHeade
             }
             if (page.questions.empty()) throw std::logic_error("question " + std::to_string(q.number) + " does not fit a page");
             pages.push_back(std::move(page));
-            page = PageSpec{};
+            page = PageDraft{};
             page.kind = PageKind::Questions;
             page.header = h;
             page.questions.push_back(q);
@@ -627,7 +627,7 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
     h.title = "MATURA SHTETËRORE " + year;
     h.detail = month_text;
     h.variant = variant;
-    std::vector<PageSpec> qpages = paginate(groups, h, o);
+    std::vector<PageDraft> qpages = paginate(groups, h, o);
     if (qpages.size() > question_pages) qpages.resize(question_pages);
     int total_q = 0;
     for (const auto& p : qpages) total_q += static_cast<int>(p.questions.size());

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PageSpec.h"
+#include "PageDraft.h"
 
 namespace demo {
 
@@ -35,7 +35,7 @@ const char* home_name(Home h);
 
 struct PageOut {
     std::string name;  // image name without extension ("001", "7"); may hold a folder ("z/3")
-    PageSpec spec;
+    PageDraft draft;
     bool help = false;  // a help or solution page
 };
 
@@ -64,7 +64,7 @@ struct CatalogOptions {
     std::string base_url;  // the bundled content folder's URL, ending in "/"
     // How far down a page its content would reach, and how far it may: papers are filled up
     // to that point.
-    std::function<double(const PageSpec&)> measure;
+    std::function<double(const PageDraft&)> measure;
     double page_limit = 0;
 };
 

@@ -349,7 +349,7 @@ void lesson_header(Writer& w, const PageHeader& h) {
     w.y = 130;
 }
 
-void footer(Writer& w, const PageSpec& p, double height) {
+void footer(Writer& w, const PageDraft& p, double height) {
     if (p.page_number <= 0) return;
     std::string s = "Faqja " + std::to_string(p.page_number) + (p.page_total > 0 ? " nga " + std::to_string(p.page_total) : "");
     w.canvas().text_centered(w.text(), kDesignWidth / 2.0, height - 84, s, FontStyle::Regular, kSmall);
@@ -421,12 +421,12 @@ bool is_card(PageKind k) { return k == PageKind::QuestionCard || k == PageKind::
 
 double Composer::page_limit() { return kDesignHeight - 110; }
 
-double Composer::measure(const PageSpec& p) const {
+double Composer::measure(const PageDraft& p) const {
     Canvas c(scale_, kDesignHeight, true);
     return layout(c, p);
 }
 
-Canvas Composer::compose(const PageSpec& p) const {
+Canvas Composer::compose(const PageDraft& p) const {
     Canvas c(scale_, kDesignHeight);
     const double used = layout(c, p);
     // A page whose content runs into the footer would be cut off on paper; say so instead.
@@ -439,7 +439,7 @@ Canvas Composer::compose(const PageSpec& p) const {
     return c;
 }
 
-double Composer::layout(Canvas& c, const PageSpec& p) const {
+double Composer::layout(Canvas& c, const PageDraft& p) const {
     Writer w(c, text_);
     const double page_h = kDesignHeight;
 

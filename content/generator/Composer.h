@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "Canvas.h"
-#include "PageSpec.h"
+#include "PageDraft.h"
 #include "TextRenderer.h"
 
 namespace demo {
@@ -15,20 +15,20 @@ public:
     Composer(TextRenderer& text, double scale) : text_(text), scale_(scale) {}
 
     // Throws std::runtime_error when the content does not fit the page.
-    Canvas compose(const PageSpec& page) const;
+    Canvas compose(const PageDraft& page) const;
     // How far down the page the content reaches, in design units, without drawing it.
-    double measure(const PageSpec& page) const;
+    double measure(const PageDraft& page) const;
     // The lowest the content of a full page may reach: the footer sits below.
     static double page_limit();
 
 private:
-    double layout(Canvas& c, const PageSpec& page) const;
+    double layout(Canvas& c, const PageDraft& page) const;
 
     TextRenderer& text_;
     double scale_;
 };
 
-// Formula markup (see PageSpec.h) drawn on one line, its vertical middle at `mid`; returns the
+// Formula markup (see PageDraft.h) drawn on one line, its vertical middle at `mid`; returns the
 // width. `measure_rich` gives the width and the height above and below the middle.
 double draw_rich(Canvas& c, TextRenderer& tr, double x, double mid, std::string_view s, FontStyle style, double size);
 struct RichSize {

@@ -7,9 +7,9 @@ namespace demo {
 
 namespace {
 
-PageSpec intro(int number, const std::string& title, std::vector<std::string> goals, std::vector<std::string> paragraphs,
+PageDraft intro(int number, const std::string& title, std::vector<std::string> goals, std::vector<std::string> paragraphs,
                std::string note = {}, Figure figure = {}) {
-    PageSpec p;
+    PageDraft p;
     p.kind = PageKind::LessonIntro;
     p.heading = "Mësimi " + std::to_string(number);
     p.subheading = title;
@@ -20,9 +20,9 @@ PageSpec intro(int number, const std::string& title, std::vector<std::string> go
     return p;
 }
 
-PageSpec theory(std::string heading, std::vector<std::string> paragraphs, std::vector<std::string> bullets = {},
+PageDraft theory(std::string heading, std::vector<std::string> paragraphs, std::vector<std::string> bullets = {},
                 Figure figure = {}, std::vector<Question> examples = {}, std::string note = {}) {
-    PageSpec p;
+    PageDraft p;
     p.kind = PageKind::LessonTheory;
     p.heading = std::move(heading);
     p.paragraphs = std::move(paragraphs);
@@ -69,7 +69,7 @@ void add_exercises(LessonContent& l, std::vector<std::vector<Question>> pages) {
     };
     int number = 1;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        PageSpec p;
+        PageDraft p;
         p.kind = PageKind::Exercises;
         p.heading = headings[i % 3];
         p.paragraphs = {instructions[i % 3]};
@@ -78,7 +78,7 @@ void add_exercises(LessonContent& l, std::vector<std::vector<Question>> pages) {
             q.number = number++;
             p.questions.push_back(q);
         }
-        PageSpec h;
+        PageDraft h;
         h.kind = PageKind::Help;
         h.heading = "Ndihmë";
         h.subheading = "Zgjidhjet e ushtrimeve " + std::to_string(first) + "–" + std::to_string(number - 1);

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "PageSpec.h"
+#include "PageDraft.h"
 #include "QuestionBank.h"
 
 namespace demo {
 
 struct LessonContent {
     std::string title;
-    std::vector<PageSpec> pages;  // headers and page numbers are the caller's
+    std::vector<PageDraft> pages;  // headers and page numbers are the caller's
     std::vector<int> helped;      // positions in `pages` that have a help page
-    std::vector<PageSpec> help;   // the help page of each of them, in the same order
+    std::vector<PageDraft> help;   // the help page of each of them, in the same order
 };
 
 // `which` is 0 or 1.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PageSpec.h"
+#include "PageDraft.h"
 #include "Rng.h"
 
 namespace demo {

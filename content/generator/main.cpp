@@ -153,7 +153,7 @@ void draw_pages(const Options& o, const fs::path& staging, const std::vector<dem
             if (i >= jobs.size()) return;
             const Job& job = jobs[i];
             try {
-                demo::Canvas canvas = composer.compose(job.page->spec);
+                demo::Canvas canvas = composer.compose(job.page->draft);
                 demo::Rng rng(o.seed, job.plan->id + "/" + job.page->name + "/scan");
                 double tilt = rng.between(-0.55, 0.55);
                 demo::Point shift{rng.between(-7, 7), rng.between(-5, 5)};
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
         demo::CatalogOptions co;
         co.seed = o.seed;
         co.base_url = o.base_url;
-        co.measure = [&](const demo::PageSpec& p) { return measuring.measure(p); };
+        co.measure = [&](const demo::PageDraft& p) { return measuring.measure(p); };
         co.page_limit = demo::Composer::page_limit();
         std::vector<demo::Plan> plans = demo::build_catalog(co);
 

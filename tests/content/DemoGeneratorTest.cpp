@@ -104,7 +104,7 @@ protected:
 
 TEST_F(DemoPages, ACardIsCutToItsContentAndItsMeasureMatchesTheDrawing) {
     demo::QuestionBank bank("tik", 5);
-    demo::PageSpec card;
+    demo::PageDraft card;
     card.kind = demo::PageKind::QuestionCard;
     card.header.subject = "Informatikë";
     for (const char* category : {"facts", "flowchart", "code"}) {
@@ -120,7 +120,7 @@ TEST_F(DemoPages, ACardIsCutToItsContentAndItsMeasureMatchesTheDrawing) {
 
 TEST_F(DemoPages, AFullPageKeepsItsSizeAndTooMuchContentIsRefused) {
     demo::QuestionBank bank("mat", 9);
-    demo::PageSpec page;
+    demo::PageDraft page;
     page.kind = demo::PageKind::Questions;
     page.header.subject = "Matematikë";
     page.questions = {bank.next("linear")};

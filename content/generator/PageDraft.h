@@ -69,7 +69,7 @@ struct PageHeader {
     std::string variant;  // "Varianti A"; empty for none
 };
 
-struct PageSpec {
+struct PageDraft {
     PageKind kind = PageKind::Questions;
     PageHeader header;
     int page_number = 0;  // footer "Faqja n nga m"; 0 for none
