@@ -1,6 +1,5 @@
 #include "packs/FilesSet.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,27 +28,16 @@ MenuEntry FilesSet::entry() {
 
 void FilesSet::load() {
     if (!mBundle) return log().warning("FilesSet.load: no pack is held");
-    // Question pages have names of 3 or more characters, solution pages at most 2; both keep
-    // the pack's order.
-    std::vector<platform::Image> questions, solutions;
-    for (const platform::Image& image : mBundle->images())
-        (is_help_page_name(image.name()) ? solutions : questions).push_back(image);
+    // Question pages have names of 3 or more characters, solution pages at most 2.
+    PageSplit split = split_pages(mBundle->images());
     PhotoPytjet* viewer = scene().require<PhotoPytjet>();
     if (!viewer) return;
-    viewer->pytjet = std::move(questions);
+    viewer->pytjet = std::move(split.pages);
 
-    // Guarded: the solution pages.
-    if (PhotoPytjet* v = scene().find<PhotoPytjet>()) v->zgjidhjet = std::move(solutions);
-
-    // Guarded: the points file. Absent, the previous paper's numbering stays; a base that
-    // reads is kept even when the list does not.
-    if (std::optional<std::string> text = mBundle->text("pikat.txt")) {
-        PointsParse points = parse_points_file(*text);
-        if (PhotoPytjet* v = scene().find<PhotoPytjet>()) {
-            if (points.has_math()) v->math = points.points.math;
-            if (points.complete()) v->missingPoints = std::move(points.points.missingPoints);
-        }
-    }
+    // Guarded: the solution pages, then the points file (absent, the previous paper's numbering
+    // stays).
+    if (PhotoPytjet* v = scene().find<PhotoPytjet>()) v->zgjidhjet = std::move(split.help);
+    if (PhotoPytjet* v = scene().find<PhotoPytjet>()) apply_points_file(*mBundle, v->math, v->missingPoints);
 
     if (!(viewer = scene().require<PhotoPytjet>())) return;
     viewer->i = 0;

@@ -51,25 +51,14 @@ struct Importer {
 void import_lesson(platform::Component& entry, const platform::PackHandle& pack, platform::SceneObject* overlay) {
     Importer in{entry, entry.type().name + ".load: "};
     if (!pack) return in.fault("no pack is held");
-    const std::vector<platform::Image>& listed = pack->images();
-
-    std::vector<platform::Image> pages, help;
-    for (const platform::Image& image : listed) (is_help_page_name(image.name()) ? help : pages).push_back(image);
+    PageSplit split = split_pages(pack->images());
     PhotoManager* viewer = in.viewer();
     if (!viewer) return;
-    viewer->Images = std::move(pages);
+    viewer->Images = std::move(split.pages);
 
-    // Guarded: the help pages.
-    if (PhotoManager* v = entry.scene().find<PhotoManager>()) v->Answers = std::move(help);
-
-    // Guarded: the points file. A base that reads is kept even when the list does not.
-    if (std::optional<std::string> text = pack->text("pikat.txt")) {
-        PointsParse points = parse_points_file(*text);
-        if (PhotoManager* v = entry.scene().find<PhotoManager>()) {
-            if (points.has_math()) v->math = points.points.math;
-            if (points.complete()) v->missingPoints = std::move(points.points.missingPoints);
-        }
-    }
+    // Guarded: the help pages, then the points file.
+    if (PhotoManager* v = entry.scene().find<PhotoManager>()) v->Answers = std::move(split.help);
+    if (PhotoManager* v = entry.scene().find<PhotoManager>()) apply_points_file(*pack, v->math, v->missingPoints);
 
     platform::SceneObject* head = in.header();
     if (!head) return;

@@ -8,3 +8,9 @@ std::size_t name_length(std::string_view utf8) {
 }
 
 bool is_help_page_name(std::string_view utf8) { return name_length(utf8) <= 2; }
+
+PageSplit split_pages(const std::vector<platform::Image>& images) {
+    PageSplit split;
+    for (const platform::Image& image : images) (is_help_page_name(image.name()) ? split.help : split.pages).push_back(image);
+    return split;
+}

@@ -1,6 +1,9 @@
 #include "packs/PointsFile.h"
 
 #include <limits>
+#include <optional>
+
+#include "platform/Packs.h"
 
 namespace {
 
@@ -81,4 +84,12 @@ PointsParse parse_points_file(std::string_view text) {
     r.points.missingPoints = std::move(numbers);
     r.status = PointsParse::Status::Complete;
     return r;
+}
+
+void apply_points_file(const platform::Pack& pack, std::int32_t& math, std::vector<std::int32_t>& missingPoints) {
+    std::optional<std::string> text = pack.text("pikat.txt");
+    if (!text) return;
+    PointsParse points = parse_points_file(*text);
+    if (points.has_math()) math = points.points.math;
+    if (points.complete()) missingPoints = std::move(points.points.missingPoints);
 }

@@ -37,3 +37,11 @@ PointsParse parse_points_file(std::string_view text);
 // One number of the file: optional white space, an optional sign, decimal digits, optional white
 // space; false when the piece is anything else or does not fit 32 bits.
 bool parse_points_number(std::string_view piece, std::int32_t& out);
+
+namespace platform {
+class Pack;
+}
+
+// The guarded read of a pack's "pikat.txt" into a screen's two values: an absent file changes
+// neither, a base that reads is kept even when the list does not, a complete file sets both.
+void apply_points_file(const platform::Pack& pack, std::int32_t& math, std::vector<std::int32_t>& missingPoints);
