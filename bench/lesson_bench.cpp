@@ -103,19 +103,14 @@ struct App {
                                         cache.uploaded(image);
                                     }});
         // As the app's view does: what the screen holds is not decoded ahead again.
-        engine::Renderer* r = renderer.get();
-        runtime.prefetcher().set_on_screen([r](const platform::Image& i) { return r->has_texture(i); });
-        runtime.prefetcher().set_ahead([r](const platform::Image& i) { r->make_ahead(i); });
-        runtime.prefetcher().set_busy([r] { return r->waiting(); });
+        runtime.prefetcher().set_screen(renderer.get());
         runtime.settle();
         while (runtime.scheduler().pending()) runtime.frame();  // the settings fetches fail
         frame();
     }
 
     ~App() {
-        runtime.prefetcher().set_on_screen(nullptr);
-        runtime.prefetcher().set_ahead(nullptr);
-        runtime.prefetcher().set_busy(nullptr);
+        runtime.prefetcher().set_screen(nullptr);
     }
 
     void frame() {

@@ -1,12 +1,11 @@
 #pragma once
 // Decodes ahead on the image cache's workers, and lets the screen make the textures ahead too.
-// An image the screen already holds as a texture is not decoded again: the view tells which
-// those are.
+// An image the screen already holds as a texture is not decoded again.
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "engine/ImageCache.h"
+#include "engine/Renderer.h"
 #include "platform/Image.h"
 
 namespace engine {
@@ -22,26 +21,22 @@ public:
     // At the start of a frame: starts the decodes asked for, unless the screen still waits for
     // the pixels of what it shows, which go first.
     void flush() {
-        if (queue_.empty() || (busy_ && busy_())) return;
+        if (queue_.empty() || (screen_ && screen_->waiting())) return;
         for (const platform::Image& image : queue_) {
-            if (ahead_) ahead_(image);
-            if (on_screen_ && on_screen_(image)) continue;
+            if (screen_) {
+                screen_->make_ahead(image);
+                if (screen_->has_texture(image)) continue;
+            }
             cache_.request(image);
         }
         queue_.clear();
     }
-    // True while the screen waits for pixels of what it shows.
-    void set_busy(std::function<bool()> check) { busy_ = std::move(check); }
-    // Told of every image asked for ahead: the screen makes its texture in spare time.
-    void set_ahead(std::function<void(const platform::Image&)> hook) { ahead_ = std::move(hook); }
-    // Null when nothing is drawn.
-    void set_on_screen(std::function<bool(const platform::Image&)> check) { on_screen_ = std::move(check); }
+    // The renderer that draws the screen; null when nothing is drawn.
+    void set_screen(Renderer* screen) { screen_ = screen; }
 
 private:
     ImageCache& cache_;
-    std::function<bool(const platform::Image&)> on_screen_;
-    std::function<void(const platform::Image&)> ahead_;
-    std::function<bool()> busy_;
+    Renderer* screen_ = nullptr;
     std::vector<platform::Image> queue_;
 };
 

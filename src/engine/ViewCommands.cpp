@@ -19,14 +19,12 @@ View::View(Runtime& runtime) : runtime_(runtime), pixels_(pixel_source(runtime.i
 
 View::~View() {
     runtime_.set_input_hook(nullptr);
-    runtime_.prefetcher().set_on_screen(nullptr);
-    runtime_.prefetcher().set_ahead(nullptr);
-    runtime_.prefetcher().set_busy(nullptr);
+    runtime_.prefetcher().set_screen(nullptr);
 }
 
 void View::adopt_window(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
-    watch_textures();
+    runtime_.prefetcher().set_screen(renderer_.get());
     windowed_ = renderer_ != nullptr;
     if (renderer_ && pixels_.get) renderer_->set_pixel_source(pixels_);
     input_.reset();
@@ -47,26 +45,12 @@ Renderer& View::renderer() {
         std::string error;
         renderer_ = Renderer::headless(w, h, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, runtime_.log(), error);
         if (!renderer_) throw ScriptError{"cannot draw: " + error};
-        watch_textures();
+        runtime_.prefetcher().set_screen(renderer_.get());
         if (pixels_.get) renderer_->set_pixel_source(pixels_);
     } else if (!windowed_) {
         renderer_->resize(w, h);
     }
     return *renderer_;
-}
-
-void View::watch_textures() {
-    Renderer* r = renderer_.get();
-    ImagePrefetcher& p = runtime_.prefetcher();
-    if (!r) {
-        p.set_on_screen(nullptr);
-        p.set_ahead(nullptr);
-        p.set_busy(nullptr);
-        return;
-    }
-    p.set_busy([r] { return r->waiting(); });
-    p.set_on_screen([r](const platform::Image& i) { return r->has_texture(i); });
-    p.set_ahead([r](const platform::Image& i) { r->make_ahead(i); });
 }
 
 InputRouter& View::input() {

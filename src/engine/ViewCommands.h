@@ -32,9 +32,6 @@ public:
     void draw(bool settle);
 
 private:
-    // Pages already drawn as textures are not decoded ahead again.
-    void watch_textures();
-
     Runtime& runtime_;
     PixelSource pixels_;
     bool windowed_ = false;
