@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Services.h"
@@ -17,15 +16,13 @@ void AdManager::ApplyRemote() {
     const platform::RemoteSettings& remote = *services().remote;
     adBool = remote.flag("adBool", false);
     adInt = remote.integer("adInt", 0);
-    if (!text) {
-        log().warning("AdManager.ApplyRemote: text is not set");
-        return;
-    }
+    if (!is_set(text, "ApplyRemote", "text")) return;
     text->set_text((adBool ? "True " : "False ") + std::to_string(adInt));
 }
 
 void AdManager::describe(platform::Describe<AdManager>& d) {
-    d.field<&AdManager::adBool>("adBool")
+    d.name("AdManager")
+        .field<&AdManager::adBool>("adBool")
         .field<&AdManager::adInt>("adInt")
         .field<&AdManager::text>("text");
 }

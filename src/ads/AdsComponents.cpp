@@ -3,4 +3,4 @@
 #include "ads/AdManager.h"
 #include "platform/Registry.h"
 
-void register_ads_components(platform::Registry& r) { r.add<AdManager>("AdManager"); }
+void register_ads_components(platform::Registry& r) { r.add<AdManager>(); }

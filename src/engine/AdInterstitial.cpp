@@ -13,7 +13,8 @@ void AdInterstitial::close() {
 }
 
 void AdInterstitial::describe(platform::Describe<AdInterstitial>& d) {
-    d.state<&AdInterstitial::placement>("placement").op<&AdInterstitial::close>("close");
+    d.name("AdInterstitial")
+        .state<&AdInterstitial::placement>("placement").op<&AdInterstitial::close>("close");
 }
 
 }  // namespace engine

@@ -15,15 +15,15 @@
 namespace engine {
 
 void register_components(platform::Registry& r) {
-    r.add<platform::LayoutRect>("LayoutRect");
-    r.add<platform::ImageView>("ImageView");
-    r.add<platform::TextLabel>("TextLabel");
-    r.add<platform::ProgressSlider>("ProgressSlider");
-    r.add<platform::ScrollView>("ScrollView");
-    r.add<platform::VerticalLayoutGroup>("VerticalLayoutGroup");
-    r.add<platform::Control>("Control");
-    r.add<platform::AnimationController>("AnimationController");
-    r.add<AdInterstitial>("AdInterstitial");
+    r.add<platform::LayoutRect>();
+    r.add<platform::ImageView>();
+    r.add<platform::TextLabel>();
+    r.add<platform::ProgressSlider>();
+    r.add<platform::ScrollView>();
+    r.add<platform::VerticalLayoutGroup>();
+    r.add<platform::Control>();
+    r.add<platform::AnimationController>();
+    r.add<AdInterstitial>();
 }
 
 namespace {

@@ -3,5 +3,5 @@ namespace platform {
 class Registry;
 }
 
-// Every component type of the app and the engine, by name.
+// Every component type of the app (the runtime has registered the engine's).
 void register_all_components(platform::Registry& registry);

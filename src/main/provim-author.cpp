@@ -9,6 +9,7 @@
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
 #include "main/RuntimeFlags.h"
+#include "platform/Registry.h"
 #include "platform/Binding.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Call {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::string scene, save;
     std::vector<Call> calls;
     engine::RuntimeOptions options;
@@ -83,4 +84,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+} catch (const platform::RegistryError& e) {
+    // A registration refused at start-up (a name given twice): nothing can run.
+    std::cerr << "provim-author: " << e.what() << "\n";
+    return 1;
 }

@@ -12,6 +12,7 @@
 #include "engine/ViewCommands.h"
 #include "engine/Window.h"
 #include "main/RuntimeFlags.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int bad(const std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     bool headless = false;
     std::string script, scene = PROVIM_DEMO_SCENE;
     engine::RuntimeOptions options;
@@ -71,4 +72,8 @@ int main(int argc, char** argv) {
     });
     if (!window_error.empty()) std::cerr << "provim: " << window_error << "\n";
     return code;
+} catch (const platform::RegistryError& e) {
+    // A registration refused at start-up (a name given twice): nothing can run.
+    std::cerr << "provim: " << e.what() << "\n";
+    return 1;
 }

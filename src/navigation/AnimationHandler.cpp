@@ -1,7 +1,6 @@
 #include "navigation/AnimationHandler.h"
 
 #include "navigation/LandscapeAllowed.h"
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Services.h"
 #include "platform/ui/AnimationController.h"
@@ -9,23 +8,18 @@
 void AnimationHandler::Play(std::string name) {
     // The pairing is crossed: in landscape the "-portrait" state plays, upright the other.
     std::string state = std::move(name) + (landscape_allowed(*services().screen) ? "-portrait" : "-landscape");
-    if (!anime) {
-        log().warning("AnimationHandler.Play: anime is not set");
-        return;
-    }
+    if (!is_set(anime, "Play", "anime")) return;
     anime->play(std::move(state));
 }
 
 void AnimationHandler::Reset() {
-    if (!anime) {
-        log().warning("AnimationHandler.Reset: anime is not set");
-        return;
-    }
+    if (!is_set(anime, "Reset", "anime")) return;
     anime->rebind();
 }
 
 void AnimationHandler::describe(platform::Describe<AnimationHandler>& d) {
-    d.field<&AnimationHandler::anime>("anime")
+    d.name("AnimationHandler")
+        .field<&AnimationHandler::anime>("anime")
         .op<&AnimationHandler::Play>("Play")
         .op<&AnimationHandler::Reset>("Reset");
 }

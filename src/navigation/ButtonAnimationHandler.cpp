@@ -14,10 +14,7 @@ void ButtonAnimationHandler::Press(std::int32_t x) {
     }
     for (std::size_t k = 0; k < Anime.size(); ++k) {
         platform::AnimationController* a = Anime[k];
-        if (!a) {
-            log().warning("ButtonAnimationHandler.Press: Anime[" + std::to_string(k) + "] is not set");
-            return;
-        }
+        if (!is_set(a, "Press", "Anime[" + std::to_string(k) + "]")) return;
         if (a->current_state() == "openButton") a->play("closeButton");
     }
     // Opened last, so the pressed panel ends open even when it was open already.
@@ -44,7 +41,8 @@ void ButtonAnimationHandler::Close() {
 }
 
 void ButtonAnimationHandler::describe(platform::Describe<ButtonAnimationHandler>& d) {
-    d.field<&ButtonAnimationHandler::Anime>("Anime")
+    d.name("ButtonAnimationHandler")
+        .field<&ButtonAnimationHandler::Anime>("Anime")
         .op<&ButtonAnimationHandler::Press>("Press")
         .op<&ButtonAnimationHandler::Close>("Close");
 }

@@ -7,8 +7,6 @@
 #include "platform/Component.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class AnimationController;
 }  // namespace platform
 

@@ -13,18 +13,12 @@ void CategoryChanger::change(std::int32_t x) {
         return;
     }
     for (std::size_t k = 0; k < categories.size(); ++k) {
-        if (!categories[k]) {
-            log().warning("CategoryChanger.change: categories[" + std::to_string(k) + "] is not set");
-            return;
-        }
+        if (!is_set(categories[k], "change", "categories[" + std::to_string(k) + "]")) return;
         categories[k]->set_active(false);
     }
     platform::SceneObject& list = *categories[static_cast<std::size_t>(x)];
     list.set_active(true);
-    if (!scroll) {
-        log().warning("CategoryChanger.change: scroll is not set");
-        return;
-    }
+    if (!is_set(scroll, "change", "scroll")) return;
     if (!list.rect()) {
         log().warning("CategoryChanger.change: category list \"" + list.name() + "\" has no layout rectangle");
         return;
@@ -33,7 +27,8 @@ void CategoryChanger::change(std::int32_t x) {
 }
 
 void CategoryChanger::describe(platform::Describe<CategoryChanger>& d) {
-    d.field<&CategoryChanger::categories>("categories")
+    d.name("CategoryChanger")
+        .field<&CategoryChanger::categories>("categories")
         .field<&CategoryChanger::scroll>("scroll")
         .op<&CategoryChanger::change>("change");
 }

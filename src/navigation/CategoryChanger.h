@@ -6,8 +6,6 @@
 #include "platform/Component.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class ScrollView;
 }  // namespace platform
 

@@ -3,5 +3,6 @@
 #include "platform/Registry.h"
 
 void ChildObjects::describe(platform::Describe<ChildObjects>& d) {
-    d.field<&ChildObjects::children>("children");
+    d.name("ChildObjects")
+        .field<&ChildObjects::children>("children");
 }

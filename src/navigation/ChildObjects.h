@@ -4,11 +4,6 @@
 
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class ChildObjects : public platform::Component {
 public:
     std::vector<platform::SceneObject*> children;

@@ -11,12 +11,12 @@
 #include "platform/Registry.h"
 
 void register_navigation_components(platform::Registry& r) {
-    r.add<ButtonAnimationHandler>("ButtonAnimationHandler");
-    r.add<CategoryChanger>("CategoryChanger");
-    r.add<UselessManager>("UselessManager");
-    r.add<OrientationManager>("OrientationManager");
-    r.add<AnimationHandler>("AnimationHandler");
-    r.add<childrenCollector>("childrenCollector");
-    r.add<ChildObjects>("ChildObjects");
-    r.add<Switcher>("Switcher");
+    r.add<ButtonAnimationHandler>();
+    r.add<CategoryChanger>();
+    r.add<UselessManager>();
+    r.add<OrientationManager>();
+    r.add<AnimationHandler>();
+    r.add<childrenCollector>();
+    r.add<ChildObjects>();
+    r.add<Switcher>();
 }

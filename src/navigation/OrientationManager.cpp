@@ -39,7 +39,8 @@ void OrientationManager::ImageSizeQuiz() {
 }
 
 void OrientationManager::describe(platform::Describe<OrientationManager>& d) {
-    d.op<&OrientationManager::Landscape>("Landscape")
+    d.name("OrientationManager")
+        .op<&OrientationManager::Landscape>("Landscape")
         .op<&OrientationManager::Portrait>("Portrait")
         .op<&OrientationManager::ImageSize>("ImageSize")
         .op<&OrientationManager::ImageSizeQuiz>("ImageSizeQuiz");

@@ -3,11 +3,6 @@
 // the lesson viewer or the quiz screen on request.
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class OrientationManager : public platform::Component {
 public:
     // Landscape-left at once, then free rotation between the two landscape directions.

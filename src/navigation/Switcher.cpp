@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -12,10 +11,7 @@
 #include "screens/PhotoTest.h"
 
 bool Switcher::play(const char* operation, std::string name) {
-    if (!anime) {
-        log().warning(std::string("Switcher.") + operation + ": anime is not set");
-        return false;
-    }
+    if (!is_set(anime, operation, "anime")) return false;
     anime->play(std::move(name));
     return true;
 }
@@ -51,7 +47,8 @@ void Switcher::OrientAnimePortrait(std::string name) {
 }
 
 void Switcher::describe(platform::Describe<Switcher>& d) {
-    d.field<&Switcher::anime>("anime")
+    d.name("Switcher")
+        .field<&Switcher::anime>("anime")
         .op<&Switcher::playAnime>("playAnime")
         .op<&Switcher::OrientAnime>("OrientAnime")
         .op<&Switcher::OrientAnimePortrait>("OrientAnimePortrait");

@@ -4,7 +4,6 @@
 #include "navigation/ButtonAnimationHandler.h"
 #include "navigation/CategoryChanger.h"
 #include "navigation/OrientationManager.h"
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -23,15 +22,9 @@ void UselessManager::Button() {
     auto* orientation = scene().require<OrientationManager>();
     if (!orientation) return;
     orientation->Portrait();
-    if (!go1) {
-        log().warning("UselessManager.Button: go1 is not set");
-        return;
-    }
+    if (!is_set(go1, "Button", "go1")) return;
     go1->set_active(false);
-    if (!go2) {
-        log().warning("UselessManager.Button: go2 is not set");
-        return;
-    }
+    if (!is_set(go2, "Button", "go2")) return;
     go2->set_active(true);
     auto* animations = scene().require<AnimationHandler>();
     if (!animations) return;
@@ -39,15 +32,9 @@ void UselessManager::Button() {
 }
 
 void UselessManager::ButtonChange(std::int32_t changer) {
-    if (!go1) {
-        log().warning("UselessManager.ButtonChange: go1 is not set");
-        return;
-    }
+    if (!is_set(go1, "ButtonChange", "go1")) return;
     go1->set_active(false);
-    if (!go2) {
-        log().warning("UselessManager.ButtonChange: go2 is not set");
-        return;
-    }
+    if (!is_set(go2, "ButtonChange", "go2")) return;
     go2->set_active(true);
     auto* categories = scene().require<CategoryChanger>();
     if (!categories) return;
@@ -56,7 +43,8 @@ void UselessManager::ButtonChange(std::int32_t changer) {
 }
 
 void UselessManager::describe(platform::Describe<UselessManager>& d) {
-    d.field<&UselessManager::go1>("go1")
+    d.name("UselessManager")
+        .field<&UselessManager::go1>("go1")
         .field<&UselessManager::go2>("go2")
         .op<&UselessManager::Button>("Button")
         .op<&UselessManager::ButtonChange>("ButtonChange");

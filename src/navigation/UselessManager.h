@@ -5,11 +5,6 @@
 
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class UselessManager : public platform::Component {
 public:
     platform::SceneObject* go1 = nullptr;

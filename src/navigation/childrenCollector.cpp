@@ -4,5 +4,6 @@
 #include "platform/ui/TextLabel.h"
 
 void childrenCollector::describe(platform::Describe<childrenCollector>& d) {
-    d.field<&childrenCollector::childs>("childs");
+    d.name("childrenCollector")
+        .field<&childrenCollector::childs>("childs");
 }

@@ -41,7 +41,7 @@ void FilesSet::load() {
 
     if (!(viewer = scene().require<PhotoPytjet>())) return;
     viewer->i = 0;
-    if (!viewer->PytjaImage) return log().warning("FilesSet.load: the paper viewer's PytjaImage is not set");
+    if (!is_set(viewer->PytjaImage, "load", "the paper viewer's PytjaImage")) return;
     viewer->PytjaImage->object().set_active(true);
 
     Switcher* switcher = scene().require<Switcher>();
@@ -50,7 +50,8 @@ void FilesSet::load() {
 }
 
 void FilesSet::describe(platform::Describe<FilesSet>& d) {
-    d.field<&FilesSet::mUri>("mUri")
+    d.name("FilesSet")
+        .field<&FilesSet::mUri>("mUri")
         .state<&FilesSet::name>("name")
         .state<&FilesSet::mBundle>("mBundle")
         .op<&FilesSet::LoadPhotos>("LoadPhotos");

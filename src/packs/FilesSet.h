@@ -8,11 +8,6 @@
 #include "platform/Component.h"
 #include "platform/Packs.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class FilesSet : public platform::Component {
 public:
     std::string mUri;

@@ -20,7 +20,8 @@ MenuEntry Load::entry() {
 void Load::load() { import_practice(*this, "Load", mBundle, {&urdu, &missing, &nrQues, &isShqip}); }
 
 void Load::describe(platform::Describe<Load>& d) {
-    d.field<&Load::mUri>("mUri")
+    d.name("Load")
+        .field<&Load::mUri>("mUri")
         .field<&Load::folder>("folder")
         .field<&Load::urdu>("urdu")
         .field<&Load::missing>("missing")

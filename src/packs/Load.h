@@ -10,11 +10,6 @@
 #include "platform/Component.h"
 #include "platform/Packs.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class Load : public platform::Component {
 public:
     std::string mUri;

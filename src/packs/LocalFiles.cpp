@@ -18,7 +18,8 @@ MenuEntry LocalFiles::entry() {
 void LocalFiles::load() { import_practice(*this, "LocalFiles", mBundle, {&urdu, &missing}); }
 
 void LocalFiles::describe(platform::Describe<LocalFiles>& d) {
-    d.field<&LocalFiles::mUri>("mUri")
+    d.name("LocalFiles")
+        .field<&LocalFiles::mUri>("mUri")
         .field<&LocalFiles::urdu>("urdu")
         .field<&LocalFiles::missing>("missing")
         .state<&LocalFiles::mBundle>("mBundle")

@@ -11,11 +11,6 @@
 #include "platform/Component.h"
 #include "platform/Packs.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class LocalFiles : public platform::Component {
 public:
     std::string mUri;

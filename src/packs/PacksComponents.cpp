@@ -9,10 +9,10 @@
 #include "platform/Registry.h"
 
 void register_packs_components(platform::Registry& r) {
-    r.add<PhotoLoad>("PhotoLoad");
-    r.add<QuizLoad>("QuizLoad");
-    r.add<LocalFiles>("LocalFiles");
-    r.add<Load>("Load");
-    r.add<FilesSet>("FilesSet");
-    r.add<a123>("a123");
+    r.add<PhotoLoad>();
+    r.add<QuizLoad>();
+    r.add<LocalFiles>();
+    r.add<Load>();
+    r.add<FilesSet>();
+    r.add<a123>();
 }

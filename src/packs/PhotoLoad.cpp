@@ -29,7 +29,8 @@ MenuEntry PhotoLoad::entry() {
 void PhotoLoad::load() { import_lesson(*this, mBundle, loading); }
 
 void PhotoLoad::describe(platform::Describe<PhotoLoad>& d) {
-    d.field<&PhotoLoad::Folder>("Folder")
+    d.name("PhotoLoad")
+        .field<&PhotoLoad::Folder>("Folder")
         .field<&PhotoLoad::Name>("Name")
         .field<&PhotoLoad::isIOS>("isIOS")
         .field<&PhotoLoad::config_url>("config_url")

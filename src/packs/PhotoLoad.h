@@ -6,11 +6,6 @@
 #include "platform/Component.h"
 #include "platform/Packs.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class PhotoLoad : public platform::Component {
 public:
     std::string Folder;

@@ -245,14 +245,14 @@ void QuizLoad::hand_over(std::vector<QuizQuestion> questions) {
     platform::SceneObject* first = row.child(0);
     auto* title_image = first ? first->get<platform::ImageView>() : nullptr;
     if (!title_image) return fault("load", "the menu row \"" + row.name() + "\" has no image view on child 0");
-    if (!quiz->TitleImage) return fault("load", "the quiz screen's TitleImage is not set");
+    if (!is_set(quiz->TitleImage, "load", "the quiz screen's TitleImage")) return;
     quiz->TitleImage->image = title_image->image;
     quiz->titleSprite = title_image->image;
 
     platform::SceneObject* second = row.child(1);
     auto* title = second ? second->get<platform::TextLabel>() : nullptr;
     if (!title) return fault("load", "the menu row \"" + row.name() + "\" has no text label on child 1");
-    if (!quiz->TitleText) return fault("load", "the quiz screen's TitleText is not set");
+    if (!is_set(quiz->TitleText, "load", "the quiz screen's TitleText")) return;
     quiz->TitleText->text = title->text;
 
     if (loading) loading->set_active(false);
@@ -266,7 +266,8 @@ void QuizLoad::hand_over(std::vector<QuizQuestion> questions) {
 }
 
 void QuizLoad::describe(platform::Describe<QuizLoad>& d) {
-    d.field<&QuizLoad::name>("name")
+    d.name("QuizLoad")
+        .field<&QuizLoad::name>("name")
         .field<&QuizLoad::answers>("answers")
         .field<&QuizLoad::missing_points>("missing_points")
         .field<&QuizLoad::isShqip>("isShqip")

@@ -13,11 +13,6 @@
 #include "platform/Packs.h"
 #include "screens/QuizQuestion.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class QuizLoad : public platform::Component {
 public:
     // The last part of the pack name "ushtro/" + name.

@@ -19,7 +19,8 @@ MenuEntry a123::entry() {
 void a123::load() { import_lesson(*this, mBundle, nullptr); }
 
 void a123::describe(platform::Describe<a123>& d) {
-    d.field<&a123::Folder>("Folder")
+    d.name("a123")
+        .field<&a123::Folder>("Folder")
         .field<&a123::Name>("Name")
         .state<&a123::mBundle>("mBundle")
         .op<&a123::LoadPhotos>("LoadPhotos");

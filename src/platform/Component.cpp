@@ -1,5 +1,8 @@
 #include "platform/Component.h"
 
+#include <string>
+
+#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -10,5 +13,12 @@ Log& Component::log() const { return *services().log; }
 Tasks& Component::tasks() const { return *services().tasks; }
 Random& Component::random() const { return *services().random; }
 const Clock& Component::clock() const { return *services().clock; }
+
+bool Component::not_set(std::string_view op, std::string_view field) const {
+    std::string line = type().name;
+    line.append(".").append(op).append(": ").append(field).append(" is not set");
+    log().warning(line);
+    return false;
+}
 
 }  // namespace platform

@@ -1,8 +1,14 @@
 #pragma once
 // Base of every component. Its only virtual hooks are the engine's moments.
+#include <string_view>
+
 #include "platform/TypeInfo.h"
 
 namespace platform {
+
+// How a component type states its name, fields and operations (see Registry.h).
+template <class T>
+class Describe;
 
 class SceneObject;
 class Scene;
@@ -39,6 +45,15 @@ public:
 
 protected:
     Component() = default;
+
+    // A scene field an operation needs is not set: warns "Type.op: field is not set" and gives
+    // false, for the operation to stop there.
+    bool not_set(std::string_view op, std::string_view field) const;
+    // True when `p` (a reference or anything else that tests as set) is set; otherwise as not_set.
+    template <class P>
+    bool is_set(const P& p, std::string_view op, std::string_view field) const {
+        return p ? true : not_set(op, field);
+    }
 
 private:
     friend class SceneObject;

@@ -1,14 +1,19 @@
 #pragma once
-// Reflection. Each component type describes itself next to its class:
+// Reflection. Each component type describes itself next to its class, its name first:
 //
 //   void PhotoLoad::describe(platform::Describe<PhotoLoad>& d) {
-//       d.field<&PhotoLoad::Folder>("Folder").op<&PhotoLoad::LoadPhotos>("LoadPhotos");
+//       d.name("PhotoLoad").field<&PhotoLoad::Folder>("Folder").op<&PhotoLoad::LoadPhotos>("LoadPhotos");
 //   }
 //
-// and each subsystem's register_components(Registry&) adds its types by name.
+// and each subsystem's register_components(Registry&) adds its types: r.add<PhotoLoad>().
+// A name given twice (two types, two fields or state, two operations, or one type named twice)
+// is refused with a RegistryError that names both places.
 #include <map>
+#include <source_location>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Codec.h"
@@ -91,31 +96,55 @@ FieldInfo getter_field(const char* name) {
     return f;
 }
 
+// "src/screens/ScreensComponents.cpp:14": the file from the project's root when it lies there.
+std::string place(const std::source_location& at);
+
+// Where each name of a type being described was given, to report a second one.
+struct Places {
+    std::source_location type;  // the add call
+    std::vector<std::pair<std::string, std::source_location>> names, fields, ops;
+};
+
 }  // namespace detail
+
+// A registration refused at start-up: a name given twice, or a type that states no name.
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 template <class T>
 class Describe {
 public:
-    explicit Describe(TypeInfo& info) : info_(info) {}
+    Describe(TypeInfo& info, detail::Places& places) : info_(info), places_(places) {}
 
-    // A scene field: set by the scene file, saved, copied by clone.
-    template <auto M>
-    Describe& field(const char* name) {
-        info_.fields.push_back(detail::data_field<M, false>(name));
+    // The type's name in scene files, bindings and logs; the first call of every describe.
+    Describe& name(const char* name, std::source_location at = std::source_location::current()) {
+        info_.name = name;
+        places_.names.emplace_back(name, at);
         return *this;
     }
-    // Read-only state, shown by dumps: a data member or a const getter.
+    // A scene field: set by the scene file, saved, copied by clone.
     template <auto M>
-    Describe& state(const char* name) {
+    Describe& field(const char* name, std::source_location at = std::source_location::current()) {
+        info_.fields.push_back(detail::data_field<M, false>(name));
+        places_.fields.emplace_back(name, at);
+        return *this;
+    }
+    // Read-only state, shown by dumps: a data member or a const getter. It shares its names
+    // with the fields, as in dumps.
+    template <auto M>
+    Describe& state(const char* name, std::source_location at = std::source_location::current()) {
         if constexpr (std::is_member_function_pointer_v<decltype(M)>)
             info_.fields.push_back(detail::getter_field<M>(name));
         else
             info_.fields.push_back(detail::data_field<M, true>(name));
+        places_.fields.emplace_back(name, at);
         return *this;
     }
     // A bindable operation: no argument, or one integer, float, flag or text argument.
     template <auto F>
-    Describe& op(const char* name) {
+    Describe& op(const char* name, std::source_location at = std::source_location::current()) {
         using Owner = typename detail::method<decltype(F)>::owner;
         using A = typename detail::method<decltype(F)>::arg;
         OpInfo o;
@@ -130,11 +159,13 @@ public:
             }
         };
         info_.ops.push_back(std::move(o));
+        places_.ops.emplace_back(name, at);
         return *this;
     }
 
 private:
     TypeInfo& info_;
+    detail::Places& places_;
 };
 
 template <class R>
@@ -164,31 +195,42 @@ const RecordInfo& record_of() {
 
 class Registry {
 public:
+    // Adds T under the name its describe states. Throws RegistryError when that name is taken
+    // or the description gives a name twice; the type is then left out.
     template <class T>
-    TypeInfo& add(const std::string& name) {
+    const TypeInfo& add(std::source_location at = std::source_location::current()) {
         TypeInfo& ti = type_of<T>();
+        // A type is described once in a process; every registry shares its TypeInfo.
         if (ti.name.empty()) {
-            ti.name = name;
-            ti.fields.clear();
-            ti.ops.clear();
-            Describe<T> d(ti);
+            TypeInfo described = ti;
+            detail::Places places{at, {}, {}, {}};
+            Describe<T> d(described, places);
             T::describe(d);
+            check(places);
+            ti = std::move(described);
         }
-        by_name_[name] = &ti;
+        enter(ti, at);
         return ti;
     }
     const TypeInfo* find(std::string_view name) const {
         auto it = by_name_.find(std::string(name));
-        return it == by_name_.end() ? nullptr : it->second;
+        return it == by_name_.end() ? nullptr : it->second.type;
     }
     std::vector<const TypeInfo*> types() const {
         std::vector<const TypeInfo*> out;
-        for (const auto& [n, t] : by_name_) out.push_back(t);
+        for (const auto& [n, e] : by_name_) out.push_back(e.type);
         return out;
     }
 
 private:
-    std::map<std::string, const TypeInfo*> by_name_;
+    struct Entry {
+        const TypeInfo* type;
+        std::source_location added;
+    };
+    static void check(const detail::Places& places);
+    void enter(const TypeInfo& type, const std::source_location& at);
+
+    std::map<std::string, Entry> by_name_;
 };
 
 }  // namespace platform

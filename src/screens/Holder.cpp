@@ -30,7 +30,8 @@ void Holder::ButtonClick() {
 }
 
 void Holder::describe(platform::Describe<Holder>& d) {
-    d.field<&Holder::Pytjet>("Pytjet")
+    d.name("Holder")
+        .field<&Holder::Pytjet>("Pytjet")
         .field<&Holder::missingPoints>("missingPoints")
         .field<&Holder::pergjigjet>("pergjigjet")
         .op<&Holder::ButtonClick>("ButtonClick");

@@ -9,8 +9,6 @@
 #include "platform/Image.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class Collation;
 }  // namespace platform
 

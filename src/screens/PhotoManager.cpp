@@ -1,6 +1,5 @@
 #include "screens/PhotoManager.h"
 
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -27,17 +26,16 @@ void show_help_control(platform::ImageView& button, bool shown) {
 
 }  // namespace
 
-void PhotoManager::missing(const char* operation, const char* field) const {
-    log().warning(std::string("PhotoManager.") + operation + ": " + field + " is not set");
-}
-
 void PhotoManager::myStart() {
     i = 0;
-    if (const char* fault = size_title_image(TitleImage, titleSprite)) return missing("myStart", fault);
+    if (const char* fault = size_title_image(TitleImage, titleSprite)) {
+        not_set("myStart", fault);
+        return;
+    }
     if (!show_page()) return;
-    if (!TitleText) return missing("myStart", "TitleText");
+    if (!is_set(TitleText, "myStart", "TitleText")) return;
     TitleText->set_text(title);
-    if (!GroupText) return missing("myStart", "GroupText");
+    if (!is_set(GroupText, "myStart", "GroupText")) return;
     GroupText->set_text("Grupi " + group);
 }
 
@@ -52,18 +50,18 @@ bool PhotoManager::show_page() {
     else if (i >= pages) i = pages - 1;
     platform::Image page = pages > 0 ? Images[static_cast<std::size_t>(i)] : platform::Image{};
 
-    if (!Image) return missing("SetImage", "Image"), false;
+    if (!is_set(Image, "SetImage", "Image")) return false;
     Image->image = page;
     currentSprite = page;
-    if (!FillBar) return missing("SetImage", "FillBar"), false;
+    if (!is_set(FillBar, "SetImage", "FillBar")) return false;
     FillBar->max = static_cast<float>(pages);
     FillBar->set_value_without_notify(static_cast<float>(pages > 0 ? i + 1 : 0));
-    if (!BarText) return missing("SetImage", "BarText"), false;
+    if (!is_set(BarText, "SetImage", "BarText")) return false;
     BarText->set_text(std::to_string(pages > 0 ? i + 1 : 0) + " / " + std::to_string(pages));
-    if (!HelpButton) return missing("SetImage", "HelpButton"), false;
+    if (!is_set(HelpButton, "SetImage", "HelpButton")) return false;
     show_help_control(*HelpButton, false);
     isHelp = false;
-    if (HelpSprite.empty()) return missing("SetImage", "HelpSprite[0]"), false;
+    if (HelpSprite.empty()) return not_set("SetImage", "HelpSprite[0]");
     HelpButton->image = HelpSprite[0];
     counter = count_points_up_to(missingPoints, static_cast<std::int64_t>(math) + i);
     platform::Image help = help_page();
@@ -102,20 +100,23 @@ void PhotoManager::SetImageSize() { (void)fit(); }
 
 bool PhotoManager::fit() {
     if (const char* fault = fit_to_width(Image, ScrollView, Content, pixels, currentSprite))
-        return missing("SetImageSize", fault), false;
+        return not_set("SetImageSize", fault);
     // The lesson viewer puts its content back at the origin again once the page is on.
     Content->rect()->set_world_position({0, 0});
     return true;
 }
 
 void PhotoManager::Zoom(float ratio) {
-    if (const char* fault = zoom_page(Image, ratio)) missing("Zoom", fault);
+    if (const char* fault = zoom_page(Image, ratio)) not_set("Zoom", fault);
 }
 
 void PhotoManager::Help() {
     if (isHelp) {
-        if (!HelpButton) return missing("Help", "HelpButton");
-        if (HelpSprite.empty()) return missing("Help", "HelpSprite[0]");
+        if (!is_set(HelpButton, "Help", "HelpButton")) return;
+        if (HelpSprite.empty()) {
+            not_set("Help", "HelpSprite[0]");
+            return;
+        }
         HelpButton->image = HelpSprite[0];
         isHelp = false;
         SetImage();
@@ -125,18 +126,22 @@ void PhotoManager::Help() {
     // call from elsewhere on a page without one changes nothing.
     platform::Image help = help_page();
     if (!help) return;
-    if (!Image) return missing("Help", "Image");
+    if (!is_set(Image, "Help", "Image")) return;
     Image->image = help;
     currentSprite = help;
-    if (!HelpButton) return missing("Help", "HelpButton");
-    if (HelpSprite.size() < 2) return missing("Help", "HelpSprite[1]");
+    if (!is_set(HelpButton, "Help", "HelpButton")) return;
+    if (HelpSprite.size() < 2) {
+        not_set("Help", "HelpSprite[1]");
+        return;
+    }
     HelpButton->image = HelpSprite[1];
     isHelp = true;
     (void)fit();
 }
 
 void PhotoManager::describe(platform::Describe<PhotoManager>& d) {
-    d.field<&PhotoManager::Image>("Image")
+    d.name("PhotoManager")
+        .field<&PhotoManager::Image>("Image")
         .field<&PhotoManager::ScrollView>("ScrollView")
         .field<&PhotoManager::Images>("Images")
         .field<&PhotoManager::Answers>("Answers")

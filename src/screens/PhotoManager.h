@@ -10,8 +10,6 @@
 #include "platform/Image.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class ImageView;
 class ProgressSlider;
 class TextLabel;
@@ -67,6 +65,4 @@ private:
     platform::Image help_page() const;
     // Asks for the next and previous pages and the help page ahead of need.
     void prefetch_around(const platform::Image& help) const;
-    // Logs that a field the operation needs is not set.
-    void missing(const char* operation, const char* field) const;
 };

@@ -2,17 +2,12 @@
 
 #include <string>
 
-#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "platform/ui/ImageView.h"
 #include "screens/HelpNumber.h"
 #include "screens/PageFit.h"
-
-void PhotoPytjet::missing(const char* operation, const char* field) const {
-    log().warning(std::string("PhotoPytjet.") + operation + ": " + field + " is not set");
-}
 
 platform::Image PhotoPytjet::solution_page() {
     counter = count_points_up_to(missingPoints, static_cast<std::int64_t>(math) + i);
@@ -24,7 +19,7 @@ platform::Image PhotoPytjet::solution_page() {
 }
 
 void PhotoPytjet::ButtonStart() {
-    if (!PytjaImage) return missing("ButtonStart", "PytjaImage");
+    if (!is_set(PytjaImage, "ButtonStart", "PytjaImage")) return;
     PytjaImage->object().set_active(true);
     SetImage();
 }
@@ -32,12 +27,12 @@ void PhotoPytjet::ButtonStart() {
 void PhotoPytjet::SetImage() {
     // No page to show (a cleared viewer, or an index no page has): nothing changes.
     if (i < 0 || static_cast<std::size_t>(i) >= pytjet.size()) return;
-    if (!ex) return missing("SetImage", "ex");
+    if (!is_set(ex, "SetImage", "ex")) return;
     ex->set_active(false);
-    if (!PytjaImage) return missing("SetImage", "PytjaImage");
+    if (!is_set(PytjaImage, "SetImage", "PytjaImage")) return;
     currentSprite = pytjet[static_cast<std::size_t>(i)];
     PytjaImage->image = currentSprite;
-    if (!help) return missing("SetImage", "help");
+    if (!is_set(help, "SetImage", "help")) return;
     help->set_active(false);
     // The solution lookup is guarded: a page without a solution simply has no solution control.
     platform::Image solution = solution_page();
@@ -62,7 +57,7 @@ void PhotoPytjet::Next() {
         return;
     }
     // After the last page there is no end screen: the page goes, `i` stays.
-    if (!PytjaImage) return missing("Next", "PytjaImage");
+    if (!is_set(PytjaImage, "Next", "PytjaImage")) return;
     PytjaImage->object().set_active(false);
 }
 
@@ -77,32 +72,33 @@ void PhotoPytjet::Help() {
     if (i < 0 || static_cast<std::size_t>(i) >= pytjet.size()) return;
     platform::Image solution = solution_page();
     if (!solution) return;
-    if (!help) return missing("Help", "help");
+    if (!is_set(help, "Help", "help")) return;
     help->set_active(false);
-    if (!PytjaImage) return missing("Help", "PytjaImage");
+    if (!is_set(PytjaImage, "Help", "PytjaImage")) return;
     currentSprite = solution;
     PytjaImage->image = currentSprite;
     SetImageSize();
-    if (!ex) return missing("Help", "ex");
+    if (!is_set(ex, "Help", "ex")) return;
     ex->set_active(true);
 }
 
 void PhotoPytjet::Ex() { SetImage(); }
 
 void PhotoPytjet::SetImageSize() {
-    if (const char* fault = fit_paper_page(paper_page(*this))) missing("SetImageSize", fault);
+    if (const char* fault = fit_paper_page(paper_page(*this))) not_set("SetImageSize", fault);
 }
 
 void PhotoPytjet::ZoomIn() {
-    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::In)) missing("ZoomIn", fault);
+    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::In)) not_set("ZoomIn", fault);
 }
 
 void PhotoPytjet::ZoomOut() {
-    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::Out)) missing("ZoomOut", fault);
+    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::Out)) not_set("ZoomOut", fault);
 }
 
 void PhotoPytjet::describe(platform::Describe<PhotoPytjet>& d) {
-    d.field<&PhotoPytjet::PytjaImage>("PytjaImage")
+    d.name("PhotoPytjet")
+        .field<&PhotoPytjet::PytjaImage>("PytjaImage")
         .field<&PhotoPytjet::Content>("Content")
         .field<&PhotoPytjet::pytjet>("pytjet")
         .field<&PhotoPytjet::zgjidhjet>("zgjidhjet")

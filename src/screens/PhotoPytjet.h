@@ -9,8 +9,6 @@
 #include "platform/Image.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class ImageView;
 }  // namespace platform
 
@@ -58,5 +56,4 @@ private:
     // Recounts `counter` for page i and returns its solution page, or an empty handle.
     platform::Image solution_page();
     void prefetch_around(const platform::Image& solution) const;
-    void missing(const char* operation, const char* field) const;
 };

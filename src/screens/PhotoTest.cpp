@@ -43,10 +43,6 @@ platform::ImageView* view_of(platform::SceneObject& button) {
 
 }  // namespace
 
-void PhotoTest::missing(const char* operation, const std::string& field) const {
-    log().warning(std::string("PhotoTest.") + operation + ": " + field + " is not set");
-}
-
 std::int32_t PhotoTest::positions() const {
     return static_cast<std::int32_t>(isShqip ? pytjet.size() : test2.size());
 }
@@ -74,7 +70,7 @@ std::int32_t PhotoTest::question_index(std::int32_t p) const {
 
 bool PhotoTest::show_buttons(const char* operation, bool shown) {
     for (std::size_t k = 0; k < 4; ++k) {
-        if (k >= buttons.size() || !buttons[k]) return missing(operation, "buttons[" + std::to_string(k) + "]"), false;
+        if (k >= buttons.size() || !buttons[k]) return not_set(operation, "buttons[" + std::to_string(k) + "]");
         buttons[k]->set_active(shown);
     }
     return true;
@@ -82,7 +78,7 @@ bool PhotoTest::show_buttons(const char* operation, bool shown) {
 
 bool PhotoTest::colour_button(const char* operation, std::size_t x, platform::Colour c) {
     platform::ImageView* view = x < buttons.size() && buttons[x] ? view_of(*buttons[x]) : nullptr;
-    if (!view) return missing(operation, "the image view of buttons[" + std::to_string(x) + "]"), false;
+    if (!view) return not_set(operation, "the image view of buttons[" + std::to_string(x) + "]");
     view->colour = c;
     return true;
 }
@@ -94,7 +90,7 @@ bool PhotoTest::colour_buttons(const char* operation) {
 }
 
 bool PhotoTest::panel(const char* operation, std::size_t k, bool shown) {
-    if (k >= RightAnss.size() || !RightAnss[k]) return missing(operation, "RightAnss[" + std::to_string(k) + "]"), false;
+    if (k >= RightAnss.size() || !RightAnss[k]) return not_set(operation, "RightAnss[" + std::to_string(k) + "]");
     RightAnss[k]->set_active(shown);
     return true;
 }
@@ -110,7 +106,7 @@ void PhotoTest::draw_pages() {
     }
     test2.clear();
     platform::Random* random = services().random;
-    if (!random) return missing("ButtonStart", "the random service");
+    if (!is_set(random, "ButtonStart", "the random service")) return;
     std::unique_ptr<platform::RandomGenerator> generator = random->clock_seeded();
     // The pages not drawn yet, 1 to page count - 2: each slot takes one of them, uniformly, so
     // every slot is distinct without drawing again.
@@ -127,9 +123,9 @@ void PhotoTest::draw_pages() {
 void PhotoTest::ButtonStart() {
     // Without pages there is no test to start.
     if (pytjet.empty()) return;
-    if (!EndScreen) return missing("ButtonStart", "EndScreen");
+    if (!is_set(EndScreen, "ButtonStart", "EndScreen")) return;
     EndScreen->set_active(false);
-    if (!EndScreenShqip) return missing("ButtonStart", "EndScreenShqip");
+    if (!is_set(EndScreenShqip, "ButtonStart", "EndScreenShqip")) return;
     EndScreenShqip->set_active(false);
     rightAns = 0;
     if (isShqip) {
@@ -168,15 +164,15 @@ bool PhotoTest::show_page() {
     // No page at this position (no pages, or a draw not made yet): nothing changes.
     if (page < 0) return true;
     if (!isShqip) j = page;
-    if (!PytjaImage) return missing("SetImage", "PytjaImage"), false;
+    if (!is_set(PytjaImage, "SetImage", "PytjaImage")) return false;
     currentSprite = pytjet[static_cast<std::size_t>(page)];
     PytjaImage->image = currentSprite;
-    if (const char* fault = fit_paper_page(paper_page(*this))) return missing("SetImageSize", fault), false;
+    if (const char* fault = fit_paper_page(paper_page(*this))) return not_set("SetImageSize", fault);
     return true;
 }
 
 void PhotoTest::SetImageSize() {
-    if (const char* fault = fit_paper_page(paper_page(*this))) missing("SetImageSize", fault);
+    if (const char* fault = fit_paper_page(paper_page(*this))) not_set("SetImageSize", fault);
 }
 
 void PhotoTest::Next() {
@@ -198,19 +194,19 @@ void PhotoTest::Next() {
 void PhotoTest::end_screen() {
     // `i` stays at the last position, so a further Next shows the end screen again.
     if (isShqip) {
-        if (!EndScreenShqip) return missing("Next", "EndScreenShqip");
+        if (!is_set(EndScreenShqip, "Next", "EndScreenShqip")) return;
         EndScreenShqip->set_active(true);
     } else {
-        if (!EndScreen) return missing("Next", "EndScreen");
+        if (!is_set(EndScreen, "Next", "EndScreen")) return;
         EndScreen->set_active(true);
         // The score is over the slots drawn; a test of none scores an empty gauge.
         const std::int32_t asked = positions();
-        if (!EndImage) return missing("Next", "EndImage");
+        if (!is_set(EndImage, "Next", "EndImage")) return;
         EndImage->set_fill(asked > 0 ? static_cast<float>(rightAns) / static_cast<float>(asked) : 0.0f);
-        if (!EndText) return missing("Next", "EndText");
+        if (!is_set(EndText, "Next", "EndText")) return;
         EndText->set_text(std::to_string(rightAns) + "<sub>/" + std::to_string(asked));
     }
-    if (!PytjaImage) return missing("Next", "PytjaImage");
+    if (!is_set(PytjaImage, "Next", "PytjaImage")) return;
     PytjaImage->object().set_active(false);
 }
 
@@ -252,15 +248,16 @@ void PhotoTest::Answer(std::int32_t x) {
 }
 
 void PhotoTest::ZoomIn() {
-    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::In)) missing("ZoomIn", fault);
+    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::In)) not_set("ZoomIn", fault);
 }
 
 void PhotoTest::ZoomOut() {
-    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::Out)) missing("ZoomOut", fault);
+    if (const char* fault = zoom_paper_page(paper_page(*this), ZoomStep::Out)) not_set("ZoomOut", fault);
 }
 
 void PhotoTest::describe(platform::Describe<PhotoTest>& d) {
-    d.field<&PhotoTest::PytjaImage>("PytjaImage")
+    d.name("PhotoTest")
+        .field<&PhotoTest::PytjaImage>("PytjaImage")
         .field<&PhotoTest::Content>("Content")
         .field<&PhotoTest::pytjet>("pytjet")
         .field<&PhotoTest::target>("target")

@@ -11,8 +11,6 @@
 #include "platform/Image.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class ImageView;
 class TextLabel;
 }  // namespace platform
@@ -87,5 +85,4 @@ private:
     bool panel(const char* operation, std::size_t k, bool shown);
     bool show_page();
     void end_screen();
-    void missing(const char* operation, const std::string& field) const;
 };

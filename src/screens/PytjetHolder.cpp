@@ -31,7 +31,8 @@ void PytjetHolder::ButtonClick() {
 }
 
 void PytjetHolder::describe(platform::Describe<PytjetHolder>& d) {
-    d.field<&PytjetHolder::Pytjet>("Pytjet")
+    d.name("PytjetHolder")
+        .field<&PytjetHolder::Pytjet>("Pytjet")
         .field<&PytjetHolder::math>("math")
         .field<&PytjetHolder::missingPoints>("missingPoints")
         .field<&PytjetHolder::Zgjidhjet>("Zgjidhjet")

@@ -34,17 +34,16 @@ std::string score_text(std::int32_t done, std::int32_t all) {
 
 }  // namespace
 
-void QuizManager::missing(const char* operation, const std::string& field) const {
-    log().warning(std::string("QuizManager.") + operation + ": " + field + " is not set");
-}
-
 void QuizManager::myStart() {
     i = 0;
     answerConter = 0;
     correctAnswers = 0;
     AllAnswers = 0;
     answered_.assign(Questions.size(), false);
-    if (const char* fault = size_title_image(TitleImage, titleSprite)) return missing("myStart", fault);
+    if (const char* fault = size_title_image(TitleImage, titleSprite)) {
+        not_set("myStart", fault);
+        return;
+    }
     if (!show_end_face(false, "myStart")) return;
     for (const QuizQuestion& q : Questions)
         if (q.Answer != kNoQuestion) ++AllAnswers;
@@ -54,11 +53,11 @@ void QuizManager::myStart() {
 void QuizManager::SetImage() { (void)show_question(); }
 
 bool QuizManager::show_end_face(bool ended, const char* operation) {
-    if (!Next) return missing(operation, "Next"), false;
+    if (!is_set(Next, operation, "Next")) return false;
     platform::SceneObject* going_on = Next->child(0);
-    if (!going_on) return missing(operation, "the first child of Next"), false;
+    if (!going_on) return not_set(operation, "the first child of Next");
     platform::SceneObject* end = Next->child(1);
-    if (!end) return missing(operation, "the second child of Next"), false;
+    if (!end) return not_set(operation, "the second child of Next");
     going_on->set_active(!ended);
     end->set_active(ended);
     return true;
@@ -70,18 +69,18 @@ bool QuizManager::show_question() {
     i = std::clamp(i, 0, static_cast<std::int32_t>(Questions.size()) - 1);
     const QuizQuestion& q = Questions[static_cast<std::size_t>(i)];
 
-    if (!ButtonCover) return missing("SetImage", "ButtonCover"), false;
+    if (!is_set(ButtonCover, "SetImage", "ButtonCover")) return false;
     ButtonCover->set_active(false);
-    if (!NumberOfQuestions) return missing("SetImage", "NumberOfQuestions"), false;
+    if (!is_set(NumberOfQuestions, "SetImage", "NumberOfQuestions")) return false;
     // The number of the question being answered; once all are, the counter stays at the last.
     NumberOfQuestions->set_text(score_text(std::min(answerConter + 1, AllAnswers), AllAnswers));
-    if (!Image) return missing("SetImage", "Image"), false;
+    if (!is_set(Image, "SetImage", "Image")) return false;
     Image->image = q.Image;
     currentSprite = q.Image;
     const bool asks = q.Answer != kNoQuestion;
-    if (!Next) return missing("SetImage", "Next"), false;
+    if (!is_set(Next, "SetImage", "Next")) return false;
     Next->set_active(!asks);
-    if (!ButtonObject) return missing("SetImage", "ButtonObject"), false;
+    if (!is_set(ButtonObject, "SetImage", "ButtonObject")) return false;
     ButtonObject->set_active(asks);
     for (std::size_t k = 0; k < Buttons.size(); ++k)
         if (!paint(k, 0, "SetImage")) return false;
@@ -96,14 +95,14 @@ bool QuizManager::show_empty_quiz() {
     log().warning("QuizManager.SetImage: the quiz \"" + name + "\" has no questions");
     if (Notice* notice = scene().require<Notice>()) notice->Show(kEmptyQuizNotice);
     i = 0;
-    if (!ButtonCover) return missing("SetImage", "ButtonCover"), false;
+    if (!is_set(ButtonCover, "SetImage", "ButtonCover")) return false;
     ButtonCover->set_active(false);
-    if (!NumberOfQuestions) return missing("SetImage", "NumberOfQuestions"), false;
+    if (!is_set(NumberOfQuestions, "SetImage", "NumberOfQuestions")) return false;
     NumberOfQuestions->set_text(score_text(0, 0));
-    if (!Image) return missing("SetImage", "Image"), false;
+    if (!is_set(Image, "SetImage", "Image")) return false;
     Image->image = {};
     currentSprite = {};
-    if (!ButtonObject) return missing("SetImage", "ButtonObject"), false;
+    if (!is_set(ButtonObject, "SetImage", "ButtonObject")) return false;
     ButtonObject->set_active(false);
     if (!show_end_face(true, "SetImage")) return false;
     Next->set_active(true);
@@ -112,25 +111,25 @@ bool QuizManager::show_empty_quiz() {
 }
 
 bool QuizManager::show_score(const char* operation) {
-    if (!FillBar) return missing(operation, "FillBar"), false;
+    if (!is_set(FillBar, operation, "FillBar")) return false;
     FillBar->max = static_cast<float>(AllAnswers);
     FillBar->set_value_without_notify(static_cast<float>(correctAnswers));
-    if (!BarText) return missing(operation, "BarText"), false;
+    if (!is_set(BarText, operation, "BarText")) return false;
     BarText->set_text(score_text(correctAnswers, AllAnswers));
     return true;
 }
 
 bool QuizManager::paint(std::size_t k, std::size_t colour, const char* operation) {
     const std::string button = "Buttons[" + std::to_string(k) + "]";
-    if (k >= Buttons.size() || !Buttons[k]) return missing(operation, button), false;
+    if (k >= Buttons.size() || !Buttons[k]) return not_set(operation, button);
     if (colour >= ButtonColors.size())
-        return missing(operation, "ButtonColors[" + std::to_string(colour) + "]"), false;
+        return not_set(operation, "ButtonColors[" + std::to_string(colour) + "]");
     const platform::Colour c = ButtonColors[colour];
     auto* view = Buttons[k]->get<platform::ImageView>();
-    if (!view) return missing(operation, "the image view of " + button), false;
+    if (!view) return not_set(operation, "the image view of " + button);
     view->colour = c;
     auto* label = Buttons[k]->find_in_children<platform::TextLabel>();
-    if (!label) return missing(operation, "the text label of " + button), false;
+    if (!label) return not_set(operation, "the text label of " + button);
     label->colour = c;
     return true;
 }
@@ -151,8 +150,10 @@ void QuizManager::Answer(std::int32_t x) {
     const QuizQuestion& q = Questions[at];
     const bool asks = q.Answer != kNoQuestion;
     // A button that is not there stops the answer before anything counts.
-    if (asks && (x < 0 || static_cast<std::size_t>(x) >= Buttons.size() || !Buttons[static_cast<std::size_t>(x)]))
-        return missing("Answer", "Buttons[" + std::to_string(x) + "]");
+    if (asks && (x < 0 || static_cast<std::size_t>(x) >= Buttons.size() || !Buttons[static_cast<std::size_t>(x)])) {
+        not_set("Answer", "Buttons[" + std::to_string(x) + "]");
+        return;
+    }
 
     // Each question counts once: a return to it shows it afresh, but a second answer only
     // shows the colours again. A page without a question is no answer at all.
@@ -183,10 +184,10 @@ void QuizManager::Answer(std::int32_t x) {
         }
     }
     if (!show_score("Answer")) return;
-    if (!Next) return missing("Answer", "Next");
+    if (!is_set(Next, "Answer", "Next")) return;
     Next->set_active(true);
     if (i == static_cast<std::int32_t>(Questions.size()) - 1 && !show_end_face(true, "Answer")) return;
-    if (!ButtonCover) return missing("Answer", "ButtonCover");
+    if (!is_set(ButtonCover, "Answer", "ButtonCover")) return;
     ButtonCover->set_active(true);
 }
 
@@ -202,16 +203,17 @@ void QuizManager::SetImageSize() { (void)fit(); }
 
 bool QuizManager::fit() {
     if (const char* fault = fit_to_width(Image, ScrollView, Content, pixels, currentSprite))
-        return missing("SetImageSize", fault), false;
+        return not_set("SetImageSize", fault);
     return true;
 }
 
 void QuizManager::Zoom(float ratio) {
-    if (const char* fault = zoom_page(Image, ratio)) missing("Zoom", fault);
+    if (const char* fault = zoom_page(Image, ratio)) not_set("Zoom", fault);
 }
 
 void QuizManager::describe(platform::Describe<QuizManager>& d) {
-    d.field<&QuizManager::ScrollView>("ScrollView")
+    d.name("QuizManager")
+        .field<&QuizManager::ScrollView>("ScrollView")
         .field<&QuizManager::Content>("Content")
         .field<&QuizManager::Image>("Image")
         .state<&QuizManager::Questions>("Questions")

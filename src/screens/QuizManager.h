@@ -13,8 +13,6 @@
 #include "screens/QuizQuestion.h"
 
 namespace platform {
-template <class T>
-class Describe;
 class ImageView;
 class ProgressSlider;
 class TextLabel;
@@ -84,8 +82,6 @@ private:
     bool paint(std::size_t k, std::size_t colour, const char* operation);
     // Asks for the next and previous pages ahead of need.
     void prefetch_around() const;
-    // Logs that a field the operation needs is not set.
-    void missing(const char* operation, const std::string& field) const;
 
     // Which questions of this quiz have been answered: each counts once.
     std::vector<bool> answered_;

@@ -11,12 +11,12 @@
 #include "screens/QuizManager.h"
 
 void register_screens_components(platform::Registry& r) {
-    r.add<PhotoManager>("PhotoManager");
-    r.add<QuizManager>("QuizManager");
-    r.add<PhotoPytjet>("PhotoPytjet");
-    r.add<PytjetHolder>("PytjetHolder");
-    r.add<photoTestet>("photoTestet");
-    r.add<PhotoTest>("PhotoTest");
-    r.add<Holder>("Holder");
-    r.add<ppp>("ppp");
+    r.add<PhotoManager>();
+    r.add<QuizManager>();
+    r.add<PhotoPytjet>();
+    r.add<PytjetHolder>();
+    r.add<photoTestet>();
+    r.add<PhotoTest>();
+    r.add<Holder>();
+    r.add<ppp>();
 }

@@ -5,11 +5,6 @@
 
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class photoTestet : public platform::Component {
 public:
     std::vector<platform::SceneObject*> degt;

@@ -24,5 +24,6 @@ void ppp::laodingg() {
 }
 
 void ppp::describe(platform::Describe<ppp>& d) {
-    d.op<&ppp::aaa>("aaa").op<&ppp::mmm>("mmm").op<&ppp::laodingg>("laodingg");
+    d.name("ppp")
+        .op<&ppp::aaa>("aaa").op<&ppp::mmm>("mmm").op<&ppp::laodingg>("laodingg");
 }

@@ -2,11 +2,6 @@
 // Scene-bound starts of the two paper screens, and the emptying of the progress image.
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class ppp : public platform::Component {
 public:
     // ButtonStart on the practice test.

@@ -21,10 +21,7 @@ void GameMenagment::started() {
 
 bool GameMenagment::set_all(const std::vector<platform::SceneObject*>& list, const char* field, bool on) {
     for (std::size_t k = 0; k < list.size(); ++k) {
-        if (!list[k]) {
-            log().warning(std::string("GameMenagment.start: ") + field + "[" + std::to_string(k) + "] is not set");
-            return false;
-        }
+        if (!is_set(list[k], "start", std::string(field) + "[" + std::to_string(k) + "]")) return false;
         list[k]->set_active(on);
     }
     return true;
@@ -33,7 +30,8 @@ bool GameMenagment::set_all(const std::vector<platform::SceneObject*>& list, con
 void GameMenagment::Quit() { services().screen->quit(); }
 
 void GameMenagment::describe(platform::Describe<GameMenagment>& d) {
-    d.field<&GameMenagment::notActive>("notActive")
+    d.name("GameMenagment")
+        .field<&GameMenagment::notActive>("notActive")
         .field<&GameMenagment::Active>("Active")
         .field<&GameMenagment::mClearChace>("mClearChace")
         .op<&GameMenagment::Quit>("Quit");

@@ -5,11 +5,6 @@
 
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class GameMenagment : public platform::Component {
 public:
     // Deactivated at start, in order; then `Active` activated, in order.

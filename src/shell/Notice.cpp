@@ -25,5 +25,6 @@ void Notice::frame() {
 }
 
 void Notice::describe(platform::Describe<Notice>& d) {
-    d.field<&Notice::seconds>("seconds").op<&Notice::Show>("Show");
+    d.name("Notice")
+        .field<&Notice::seconds>("seconds").op<&Notice::Show>("Show");
 }

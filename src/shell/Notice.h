@@ -5,11 +5,6 @@
 
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class Notice : public platform::Component {
 public:
     float seconds = 3.0f;

@@ -7,8 +7,8 @@
 #include "shell/loadingless.h"
 
 void register_shell_components(platform::Registry& r) {
-    r.add<GameMenagment>("GameMenagment");
-    r.add<StartMenu>("StartMenu");
-    r.add<loadingless>("loadingless");
-    r.add<Notice>("Notice");
+    r.add<GameMenagment>();
+    r.add<StartMenu>();
+    r.add<loadingless>();
+    r.add<Notice>();
 }

@@ -6,4 +6,4 @@
 
 void StartMenu::started() { services().screen->set_target_frame_rate(60); }
 
-void StartMenu::describe(platform::Describe<StartMenu>&) {}
+void StartMenu::describe(platform::Describe<StartMenu>& d) { d.name("StartMenu"); }

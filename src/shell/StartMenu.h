@@ -2,11 +2,6 @@
 // The smaller start-up component: only the frame rate.
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class StartMenu : public platform::Component {
 public:
     void started() override;

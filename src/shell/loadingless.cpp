@@ -10,4 +10,4 @@ platform::SceneObject* loadingless::overlay() const {
     return o;
 }
 
-void loadingless::describe(platform::Describe<loadingless>&) {}
+void loadingless::describe(platform::Describe<loadingless>& d) { d.name("loadingless"); }

@@ -3,11 +3,6 @@
 // show the overlay find this marker by scene lookup on every press.
 #include "platform/Component.h"
 
-namespace platform {
-template <class T>
-class Describe;
-}  // namespace platform
-
 class loadingless : public platform::Component {
 public:
     // The overlay (child 0), or null (logged) when the marker's object has no child.

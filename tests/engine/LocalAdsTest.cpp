@@ -35,7 +35,7 @@ public:
     }
 
     static void describe(platform::Describe<AdAsker>& d) {
-        d.field<&AdAsker::placement>("placement").op<&AdAsker::Ask>("Ask");
+        d.name("AdAsker").field<&AdAsker::placement>("placement").op<&AdAsker::Ask>("Ask");
     }
 };
 
@@ -72,7 +72,7 @@ TEST(LocalAds, OnlyTheVideoPlacementIsReadyAndOnlyAfterInitialise) {
 
 TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     TestRuntime t;
-    t.runtime.registry().add<AdAsker>("AdAsker");
+    t.runtime.registry().add<AdAsker>();
     t.load(kScene);
     t.runtime.services().ads->initialise("5123456", true);
 
@@ -128,7 +128,7 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
 
 TEST(LocalAds, TheInterstitialDrawsInTheAppsLookInBothShapesAndTakesEveryPress) {
     TestRuntime t;
-    t.runtime.registry().add<AdAsker>("AdAsker");
+    t.runtime.registry().add<AdAsker>();
     // A red scene under a control that covers the screen: none of it may show or take a press.
     t.load(R"({"objects": [
       {"name": "Menu", "rect": {"anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},

@@ -30,7 +30,7 @@ public:
     void frame() override { counts.push_back(services().input->touch_count()); }
 
     static void describe(platform::Describe<Turner>& d) {
-        d.state<&Turner::counts>("counts").op<&Turner::Landscape>("Landscape").op<&Turner::Portrait>("Portrait");
+        d.name("Turner").state<&Turner::counts>("counts").op<&Turner::Landscape>("Landscape").op<&Turner::Portrait>("Portrait");
     }
 
 private:
@@ -54,7 +54,7 @@ const char* kScene = R"({"objects": [
 
 TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
     TestRuntime t;
-    t.runtime.registry().add<Turner>("Turner");
+    t.runtime.registry().add<Turner>();
     t.load(kScene);
     Outcome r = t.play(
                      "orientation\n"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "main/Components.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "support/ImageFixtures.h"
@@ -165,7 +164,6 @@ EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>
         o.package_dir = packages.string();
         o.seed = seed;
     });
-    register_all_components(t->runtime.registry());
     write_file(t->builtins / "title.png", png_image(200, 100, {30, 90, 200, 255}));
     write_file(t->builtins / "help0.png", png_image(12, 12, {0, 0, 0, 255}));
     write_file(t->builtins / "help1.png", png_image(12, 12, {255, 0, 0, 255}));

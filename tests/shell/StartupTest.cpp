@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
-#include "main/Components.h"
 #include "packs/PhotoLoad.h"
 #include "packs/QuizLoad.h"
 #include "platform/Files.h"
@@ -25,7 +24,6 @@ namespace {
 struct App : TestRuntime {
     using TestRuntime::TestRuntime;
     platform::Scene& open(const std::string& json) {
-        register_all_components(runtime.registry());
         platform::Scene& s = load(json);
         runtime.settle();
         return s;

@@ -10,7 +10,8 @@ std::vector<std::string>& moments() {
 }
 
 void Counter::describe(platform::Describe<Counter>& d) {
-    d.field<&Counter::count>("count")
+    d.name("Counter")
+        .field<&Counter::count>("count")
         .field<&Counter::scale>("scale")
         .field<&Counter::enabled>("enabled")
         .field<&Counter::label>("label")
@@ -35,7 +36,8 @@ void Probe::frame() {
 }
 
 void Probe::describe(platform::Describe<Probe>& d) {
-    d.field<&Probe::tag>("tag")
+    d.name("Probe")
+        .field<&Probe::tag>("tag")
         .state<&Probe::created_count>("created_count")
         .state<&Probe::started_count>("started_count")
         .state<&Probe::frame_count>("frame_count");
@@ -46,7 +48,8 @@ void Entry::describe(platform::RecordDescribe<Entry>& d) {
 }
 
 void Keeper::describe(platform::Describe<Keeper>& d) {
-    d.field<&Keeper::text>("text")
+    d.name("Keeper")
+        .field<&Keeper::text>("text")
         .field<&Keeper::number>("number")
         .field<&Keeper::amount>("amount")
         .field<&Keeper::flag>("flag")
@@ -63,9 +66,9 @@ void Keeper::describe(platform::Describe<Keeper>& d) {
 }
 
 void register_test_components(platform::Registry& r) {
-    r.add<Counter>("Counter");
-    r.add<Probe>("Probe");
-    r.add<Keeper>("Keeper");
+    r.add<Counter>();
+    r.add<Probe>();
+    r.add<Keeper>();
 }
 
 }  // namespace testing_support

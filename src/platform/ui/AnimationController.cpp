@@ -181,7 +181,8 @@ void AnimationController::write(SceneObject& o, AnimProperty p, Vec3 v) {
 }
 
 void AnimationController::describe(Describe<AnimationController>& d) {
-    d.field<&AnimationController::states>("states")
+    d.name("AnimationController")
+        .field<&AnimationController::states>("states")
         .state<&AnimationController::current_state>("current_state")
         .state<&AnimationController::state_time>("state_time")
         .op<&AnimationController::play>("play")

@@ -10,8 +10,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
 template <class R>
 class RecordDescribe;
 

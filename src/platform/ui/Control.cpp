@@ -12,7 +12,8 @@ void Control::press() {
 }
 
 void Control::describe(Describe<Control>& d) {
-    d.field<&Control::bindings>("bindings")
+    d.name("Control")
+        .field<&Control::bindings>("bindings")
         .field<&Control::interactable>("interactable")
         .op<&Control::press>("press");
 }

@@ -6,9 +6,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
-
 // Something to press: runs its bindings in order.
 class Control : public Component {
 public:

@@ -11,7 +11,8 @@ void ImageView::resize_to_natural_size() {
 }
 
 void ImageView::describe(Describe<ImageView>& d) {
-    d.field<&ImageView::image>("image")
+    d.name("ImageView")
+        .field<&ImageView::image>("image")
         .field<&ImageView::colour>("colour")
         .field<&ImageView::fill>("fill")
         .field<&ImageView::corner_radius>("corner_radius")

@@ -5,9 +5,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
-
 // Draws an image tinted by a colour (or, without an image, a plain colour), filled from the
 // left up to a fraction of its width.
 class ImageView : public Component {

@@ -75,7 +75,8 @@ bool LayoutRect::contains_world(Vec2 p) const {
 }
 
 void LayoutRect::describe(Describe<LayoutRect>& d) {
-    d.field<&LayoutRect::anchor_min>("anchor_min")
+    d.name("LayoutRect")
+        .field<&LayoutRect::anchor_min>("anchor_min")
         .field<&LayoutRect::anchor_max>("anchor_max")
         .field<&LayoutRect::pivot>("pivot")
         .field<&LayoutRect::position>("position")

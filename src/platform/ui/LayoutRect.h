@@ -7,9 +7,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
-
 class LayoutRect : public Component {
 public:
     Vec2 anchor_min{0.5f, 0.5f};

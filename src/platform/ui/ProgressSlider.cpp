@@ -25,7 +25,8 @@ void ProgressSlider::set_value(float v) {
 void ProgressSlider::set_value_without_notify(float v) { value_ = clamp(v); }
 
 void ProgressSlider::describe(Describe<ProgressSlider>& d) {
-    d.field<&ProgressSlider::min>("min")
+    d.name("ProgressSlider")
+        .field<&ProgressSlider::min>("min")
         .field<&ProgressSlider::max>("max")
         .field<&ProgressSlider::whole_numbers>("whole_numbers")
         .field<&ProgressSlider::value_>("value")

@@ -7,9 +7,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
-
 // A value between min and max, drawn as a filled bar; listeners run when it changes.
 class ProgressSlider : public Component {
 public:

@@ -49,7 +49,8 @@ void ScrollView::clamp() {
 }
 
 void ScrollView::describe(Describe<ScrollView>& d) {
-    d.field<&ScrollView::content>("content")
+    d.name("ScrollView")
+        .field<&ScrollView::content>("content")
         .field<&ScrollView::viewport>("viewport")
         .field<&ScrollView::horizontal>("horizontal")
         .field<&ScrollView::vertical>("vertical")

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
 class LayoutRect;
 
 // Clips `content` to `viewport` and moves it by drag and wheel, within bounds.

@@ -5,7 +5,8 @@
 namespace platform {
 
 void TextLabel::describe(Describe<TextLabel>& d) {
-    d.field<&TextLabel::text>("text")
+    d.name("TextLabel")
+        .field<&TextLabel::text>("text")
         .field<&TextLabel::font_size>("font_size")
         .field<&TextLabel::colour>("colour")
         .field<&TextLabel::align>("align")

@@ -7,8 +7,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
 template <class E>
 struct EnumNames;
 

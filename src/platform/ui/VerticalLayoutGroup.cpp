@@ -34,7 +34,8 @@ void VerticalLayoutGroup::arrange() {
 }
 
 void VerticalLayoutGroup::describe(Describe<VerticalLayoutGroup>& d) {
-    d.field<&VerticalLayoutGroup::padding_left>("padding_left")
+    d.name("VerticalLayoutGroup")
+        .field<&VerticalLayoutGroup::padding_left>("padding_left")
         .field<&VerticalLayoutGroup::padding_right>("padding_right")
         .field<&VerticalLayoutGroup::padding_top>("padding_top")
         .field<&VerticalLayoutGroup::padding_bottom>("padding_bottom")

@@ -3,9 +3,6 @@
 
 namespace platform {
 
-template <class T>
-class Describe;
-
 // Stacks its active children from the top, with padding and spacing; never resizes them.
 // With fit_height the group's own height follows its content (for scroll view content).
 class VerticalLayoutGroup : public Component {
