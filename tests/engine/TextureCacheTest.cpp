@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "engine/DrawingSurface.h"
 #include "engine/ImagePixels.h"
