@@ -4,7 +4,7 @@
 // page's pixels are never held twice; when the renderer later drops that texture, the next
 // request decodes the page again.
 #include "engine/ImageCache.h"
-#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 

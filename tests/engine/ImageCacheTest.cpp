@@ -1,5 +1,6 @@
 // Decoded pixels of pack images: the cache's budget and order of dropping, images that cannot be
-// decoded, and the renderer drawing pages through the cache on a software surface.
+// decoded, and the renderer drawing pages through the cache on a software surface (the textures'
+// own budget is in TextureCacheTest.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,68 +201,5 @@ TEST(ImagePixels, RendererDrawsPagesThroughTheCacheWithoutHoldingTheirPixelsTwic
     auto lines = t.log_lines();
     EXPECT_EQ(lines_with(lines, "W: Image 003 not decoded: not a PNG or JPEG image"), 1u);
     EXPECT_EQ(lines.size(), 1u);
-    fs::remove_all(dir);
-}
-
-TEST(ImagePixels, OpaquePagesAreCopiedTranslucentOnesBlendedAndTexturesKeepToTheirBudget) {
-    TestRuntime t;
-    auto dir = make_temp_dir("pixels");
-    std::vector<engine::PackEntry> entries;
-    for (int i = 0; i < 4; ++i) entries.push_back({"00" + std::to_string(i) + ".jpg", jpeg_image(50, 50, {0, 0, 0, 255}), true});
-    entries.push_back({"half.png", png_image(50, 50, {0, 0, 0, 128}), true});
-    write_pack_or_fail(dir / "p", entries);
-    auto pack = load_pack(t, dir / "p");
-    ASSERT_TRUE(pack);
-    const auto& img = pack->images();
-    // Three views in a row, 200 units wide: solid, drawn at half opacity, and a page with alpha.
-    auto& scene = t.load(R"({"objects": [
-      {"name": "A", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
-                             "position": [100.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
-       "components": [{"type": "ImageView", "colour": "#FFFFFF"}]},
-      {"name": "B", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
-                             "position": [400.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
-       "components": [{"type": "ImageView", "colour": "#FFFFFF80"}]},
-      {"name": "C", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
-                             "position": [700.0, 100.0, 0.0], "size_delta": [200.0, 200.0]},
-       "components": [{"type": "ImageView", "colour": "#FFFFFF"}]}]})");
-    std::string error;
-    auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
-    ASSERT_NE(r, nullptr) << error;
-    r->set_pixel_source(engine::pixel_source(t.runtime.image_cache()));
-    auto* a = t.at("/A").get<platform::ImageView>();
-    auto* b = t.at("/B").get<platform::ImageView>();
-    auto* c = t.at("/C").get<platform::ImageView>();
-    a->image = b->image = img[0];
-    c->image = img[4];
-    r->draw(scene);
-    t.runtime.idle(60);
-    r->draw(scene);
-    auto red = [&](int x) { return static_cast<int>(r->pixel(x, 384 - 40) >> 24); };
-    EXPECT_LE(red(40), 2);                 // black, copied
-    EXPECT_NEAR(red(100), 0xF5 / 2, 4);    // black at half opacity over the background
-    EXPECT_NEAR(red(160), 0xF5 * 127 / 255, 4);  // the PNG's own alpha blends it
-
-    // With room for two 50 x 50 textures, those drawn longest ago go; those of this frame stay.
-    r->set_texture_budget(2 * 50 * 50 * 4);
-    b->image = c->image = platform::Image();
-    for (int i = 1; i < 4; ++i) {
-        a->image = img[i];
-        r->draw(scene);
-        t.runtime.idle(60);
-        r->draw(scene);
-        EXPECT_LE(r->image_textures(), 2u) << i;
-        EXPECT_LE(red(40), 2) << i;
-    }
-    // A frame that draws more than the budget holds still draws all it shows.
-    r->set_texture_budget(1);
-    a->image = img[1];
-    b->image = img[2];
-    r->draw(scene);
-    t.runtime.idle(60);
-    r->draw(scene);
-    r->draw(scene);
-    EXPECT_LE(red(40), 2);
-    EXPECT_NEAR(red(100), 0xF5 / 2, 4);
-    EXPECT_EQ(r->image_textures(), 2u);
     fs::remove_all(dir);
 }

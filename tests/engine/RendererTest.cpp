@@ -107,4 +107,11 @@ TEST(Renderer, HitTestingFindsTheControlUnderThePointThroughItsLabel) {
     EXPECT_EQ(r->control_at(scene, {270 + 110, 480}), nullptr);  // beside it
     t.at("/Cover").set_active(true);  // an overlay on top takes the press
     EXPECT_EQ(r->control_at(scene, {270, 480}), nullptr);
+    t.at("/Cover").set_active(false);
+
+    // A hit test maps the screen as it is now, not as the last frame drawn saw it.
+    r->resize(1080, 1920);
+    EXPECT_EQ(r->control_at(scene, {540 + 180, 960}), button);
+    EXPECT_EQ(r->control_at(scene, {540 + 220, 960}), nullptr);
+    EXPECT_FLOAT_EQ(r->scale(), 1.0f);
 }

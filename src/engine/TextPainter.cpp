@@ -1,0 +1,141 @@
+#include "engine/TextPainter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ScreenMapping.h"
+#include "engine/SdlColour.h"
+#include "engine/TextLayout.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/TextLabel.h"
+
+namespace engine {
+
+using platform::LayoutRect;
+using platform::Vec2;
+
+namespace {
+
+// Word textures are only swept once there are this many: a few screens of distinct words, a few
+// megabytes of small textures, and the map stays cheap to walk.
+constexpr std::size_t kSweepAbove = 2000;
+// A swept word goes when it was not drawn for this many frames (two seconds at 60 frames a
+// second): it has left the screen, not just blinked.
+constexpr std::int64_t kWordKeepFrames = 120;
+
+}  // namespace
+
+TextPainter::~TextPainter() {
+    clear();
+    for (auto& [k, f] : open_) TTF_CloseFont(f);
+}
+
+void TextPainter::clear() {
+    for (auto& [k, w] : words_) SDL_DestroyTexture(w.texture);
+    words_.clear();
+}
+
+bool TextPainter::open(const RendererFonts& fonts, std::string& error) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("cannot start the font engine: ") + TTF_GetError();
+        return false;
+    }
+    fonts_ = fonts;
+    if (!font(32, false) || !font(32, true)) {
+        error = "cannot open the fonts " + fonts.regular + " and " + fonts.bold + ": " + TTF_GetError();
+        return false;
+    }
+    return true;
+}
+
+TTF_Font* TextPainter::font(int px, bool bold) {
+    px = std::clamp(px, 4, 400);
+    auto key = std::make_pair(px, bold);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? fonts_.bold : fonts_.regular).c_str(), px);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    open_[key] = f;
+    return f;
+}
+
+const TextPainter::Word* TextPainter::word(SDL_Renderer* renderer, const std::string& text, int px, bool bold) {
+    std::string key = std::to_string(px) + (bold ? "b:" : "r:") + text;
+    if (auto it = words_.find(key); it != words_.end()) {
+        it->second.last_used = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px, bold);
+    if (!f) return nullptr;
+    // White glyphs, tinted when drawn, so one texture serves every colour.
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    const int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return &(words_[key] = Word{t, w, h, frame_});
+}
+
+void TextPainter::draw(SDL_Renderer* renderer, const platform::SceneObject& o, const ScreenMapping& mapping) {
+    auto* tl = o.get<platform::TextLabel>();
+    if (!tl || tl->text.empty() || tl->colour.a <= 0) return;
+    LayoutRect::Frame f = LayoutRect::frame_of(o);
+    Vec2 a = mapping.to_screen(f.to_world.apply(f.min));
+    Vec2 b = mapping.to_screen(f.to_world.apply(f.min + f.size));
+    float left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    Vec2 ws = o.rect()->world_scale();
+    int px = static_cast<int>(std::lround(tl->font_size * mapping.scale * ws.y));
+    if (px < 4) return;
+    int sub_px = std::max(4, static_cast<int>(std::lround(px * 0.62)));
+    TTF_Font* base = font(px, tl->bold);
+    TTF_Font* sub = font(sub_px, tl->bold);
+    if (!base || !sub) return;
+    auto measure = [&](const std::string& t, bool is_sub) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(is_sub ? sub : base, t.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    LaidText laid = layout_text(parse_markup(tl->text), right - left, tl->wrap, measure);
+    int skip = TTF_FontLineSkip(base);
+    float block = static_cast<float>(skip) * static_cast<float>(laid.line_widths.size());
+    float y0 = top;
+    if (tl->valign == platform::TextVAlign::Middle) y0 = top + (bottom - top - block) / 2;
+    if (tl->valign == platform::TextVAlign::Bottom) y0 = bottom - block;
+    int base_ascent = TTF_FontAscent(base), sub_ascent = TTF_FontAscent(sub);
+    SDL_Color col = to_sdl(tl->colour);
+    for (const auto& laid_word : laid.words) {
+        const Word* w = word(renderer, laid_word.text, laid_word.sub ? sub_px : px, tl->bold);
+        if (!w) continue;
+        float line_w = laid.line_widths[static_cast<std::size_t>(laid_word.line)];
+        float x = left;
+        if (tl->align == platform::TextAlign::Center) x = left + (right - left - line_w) / 2;
+        if (tl->align == platform::TextAlign::Right) x = right - line_w;
+        float line_top = y0 + static_cast<float>(skip * laid_word.line);
+        float y = line_top;
+        // A subscript sits below the base line, in a smaller size.
+        if (laid_word.sub) y = line_top + static_cast<float>(base_ascent - sub_ascent) + 0.22f * static_cast<float>(px);
+        SDL_SetTextureColorMod(w->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(w->texture, col.a);
+        SDL_FRect dst{x + laid_word.x, y, static_cast<float>(w->w), static_cast<float>(w->h)};
+        SDL_RenderCopyF(renderer, w->texture, nullptr, &dst);
+    }
+}
+
+void TextPainter::end_frame() {
+    if (words_.size() <= kSweepAbove) return;
+    for (auto it = words_.begin(); it != words_.end();) {
+        if (frame_ - it->second.last_used > kWordKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = words_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

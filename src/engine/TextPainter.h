@@ -1,0 +1,60 @@
+#pragma once
+// Text labels on screen: the bundled fonts at each pixel size, the label's words laid out on
+// its layout rectangle, and a texture for each word drawn, so a screen of text costs a copy a
+// word once drawn. Word textures belong to one SDL renderer: clear() before that renderer goes.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+class SceneObject;
+}
+
+namespace engine {
+
+struct ScreenMapping;
+
+struct RendererFonts {
+    std::string regular;
+    std::string bold;
+};
+
+class TextPainter {
+public:
+    TextPainter() = default;
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // Starts the font engine and opens both fonts; false with the reason when it cannot.
+    bool open(const RendererFonts& fonts, std::string& error);
+
+    // Draws the object's text label, if it has one, placed by `mapping`.
+    void draw(SDL_Renderer* renderer, const platform::SceneObject& o, const ScreenMapping& mapping);
+    // A frame draws between these two; the end of a frame lets go of words long unused.
+    void begin_frame() { ++frame_; }
+    void end_frame();
+    // Lets every word texture go (fonts stay open).
+    void clear();
+
+private:
+    struct Word {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::int64_t last_used = 0;
+    };
+    TTF_Font* font(int px, bool bold);
+    const Word* word(SDL_Renderer* renderer, const std::string& text, int px, bool bold);
+
+    RendererFonts fonts_;
+    std::map<std::pair<int, bool>, TTF_Font*> open_;
+    std::map<std::string, Word> words_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Textures not drawn for this many frames are let go (half a second at 60 frames a second).
+constexpr std::int64_t kKeepFrames = 30;
+// Pages asked for ahead before the last few are no longer next to the one on view.
+constexpr std::size_t kAhead = 4;
+
+}  // namespace
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
+    for (auto& [k, h] : held_) SDL_DestroyTexture(h.made.texture);
+    held_.clear();
+}
+
+std::size_t TextureCache::bytes_of(const Held& h) {
+    return static_cast<std::size_t>(h.made.width) * static_cast<std::size_t>(h.made.height) * 4;
+}
+
+std::size_t TextureCache::bytes_held() const {
+    std::size_t bytes = 0;
+    for (const auto& [k, h] : held_) bytes += bytes_of(h);
+    return bytes;
+}
+
+void TextureCache::begin_frame() {
+    ++frame_;
+    waiting_ = false;
+}
+
+const TextureCache::Texture* TextureCache::texture_for(SDL_Renderer* renderer, const platform::Image& image) {
+    if (auto it = held_.find(image.data()); it != held_.end()) {
+        it->second.last_used = frame_;
+        it->second.ahead = false;
+        return &it->second.made;
+    }
+    const Texture* t = make(renderer, image);
+    if (!t) waiting_ = true;
+    return t;
+}
+
+const TextureCache::Texture* TextureCache::make(SDL_Renderer* renderer, const platform::Image& image) {
+    if (!pixels_.get) return nullptr;
+    std::shared_ptr<const Pixels> px = pixels_.get(image);
+    if (!px || px->width <= 0 || px->height <= 0) return nullptr;
+    // Room first, so that a new page does not briefly sit beside the ones it pushes out. Those
+    // drawn in the last frame may still be drawn in this one: the end of the frame decides.
+    trim(bytes_held(), px->bytes(), frame_ - 1);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px->width, px->height);
+    if (!t) {
+        if (log_) log_->warning("Cannot make a texture for image " + image.name() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, px->rgba.get(), px->width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    Held& h = held_[image.data()];
+    h = Held{{t, px->width, px->height, px->opaque}, frame_, image, false};
+    if (pixels_.uploaded) pixels_.uploaded(image);
+    return &h.made;
+}
+
+void TextureCache::make_ahead(const platform::Image& image) {
+    if (!image || std::find(ahead_.begin(), ahead_.end(), image) != ahead_.end()) return;
+    ahead_.push_back(image);
+    while (ahead_.size() > kAhead) {
+        if (auto it = held_.find(ahead_.front().data()); it != held_.end()) it->second.ahead = false;
+        ahead_.pop_front();
+    }
+}
+
+void TextureCache::make_one_ahead(SDL_Renderer* renderer) {
+    for (const platform::Image& image : ahead_) {
+        if (held_.count(image.data())) continue;
+        std::shared_ptr<const Pixels> px = pixels_.get ? pixels_.get(image) : nullptr;
+        if (!px) continue;  // still decoding: a later frame
+        if (make(renderer, image)) held_[image.data()].ahead = true;
+        return;
+    }
+}
+
+void TextureCache::trim(std::size_t bytes, std::size_t extra, std::int64_t drawn_before) {
+    // Over the budget, the textures drawn longest ago go first.
+    while (bytes + extra > budget_) {
+        auto oldest = held_.end();
+        for (auto it = held_.begin(); it != held_.end(); ++it)
+            if (it->second.last_used < drawn_before &&
+                (oldest == held_.end() || it->second.last_used < oldest->second.last_used))
+                oldest = it;
+        if (oldest == held_.end()) break;
+        bytes -= bytes_of(oldest->second);
+        SDL_DestroyTexture(oldest->second.made.texture);
+        held_.erase(oldest);
+    }
+}
+
+void TextureCache::end_frame(SDL_Renderer* renderer) {
+    // What is on view comes first: nothing is made ahead while it still waits for pixels.
+    if (!waiting_) make_one_ahead(renderer);
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (!it->second.ahead && frame_ - it->second.last_used > kKeepFrames) {
+            SDL_DestroyTexture(it->second.made.texture);
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    trim(bytes_held(), 0, frame_);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Image textures, made from decoded pixels and kept within a byte budget. Over the budget the
+// textures drawn longest ago go first, never those of the frame being drawn, so a frame that
+// shows more than the budget holds still shows all of it. A texture not drawn for a while goes
+// anyway. Textures belong to one SDL renderer: clear() before that renderer goes.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/ImageDecoder.h"
+#include "platform/Image.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+class Log;
+}
+
+namespace engine {
+
+// Gives the pixels of an image when they are ready (null while they are decoded or when they
+// cannot be), and is told when the renderer has taken them into a texture.
+struct PixelSource {
+    std::function<std::shared_ptr<const Pixels>(const platform::Image&)> get;
+    std::function<void(const platform::Image&)> uploaded;
+};
+
+class TextureCache {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;  // every pixel of the image is opaque
+    };
+
+    // Warnings go to `log` when it is not null.
+    explicit TextureCache(platform::Log* log) : log_(log) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void set_pixel_source(PixelSource source) { pixels_ = std::move(source); }
+    void set_budget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
+
+    // A frame draws between these two. The end of a frame makes one texture asked for ahead and
+    // lets textures go to keep to the budget.
+    void begin_frame();
+    void end_frame(SDL_Renderer* renderer);
+
+    // The image's texture for this frame, made on `renderer` when its pixels are ready; null
+    // while they are not (the frame then waits for them) or when no texture can be made.
+    const Texture* texture_for(SDL_Renderer* renderer, const platform::Image& image);
+    // Whether the last frame asked for a texture whose pixels were not ready yet.
+    bool waiting() const { return waiting_; }
+
+    // Makes the image's texture in the spare time after a frame, once its pixels are ready, so
+    // that the frame that first shows it only draws it. The last few asked for are kept until
+    // drawn.
+    void make_ahead(const platform::Image& image);
+
+    bool has(const platform::Image& image) const { return held_.count(image.data()) != 0; }
+    std::size_t size() const { return held_.size(); }
+    std::size_t bytes_held() const;
+    // Lets every texture go.
+    void clear();
+
+private:
+    struct Held {
+        Texture made;
+        std::int64_t last_used = 0;
+        platform::Image image;  // keeps the handle alive while its texture lives
+        bool ahead = false;     // made before it was drawn: kept until drawn or replaced
+    };
+    static std::size_t bytes_of(const Held& h);
+    const Texture* make(SDL_Renderer* renderer, const platform::Image& image);
+    void make_one_ahead(SDL_Renderer* renderer);
+    // Lets textures last drawn before frame `drawn_before` go until `bytes` held plus `extra`
+    // wanted fit the budget.
+    void trim(std::size_t bytes, std::size_t extra, std::int64_t drawn_before);
+
+    platform::Log* log_;
+    PixelSource pixels_;
+    // Seven scanned pages of 1240 x 1754: the one on view and those just left.
+    std::size_t budget_ = std::size_t{64} << 20;
+    std::int64_t frame_ = 0;
+    bool waiting_ = false;
+    std::map<const platform::ImageData*, Held> held_;
+    std::deque<platform::Image> ahead_;
+};
+
+}  // namespace engine
