@@ -1,6 +1,6 @@
 #pragma once
-// Ad pacing. For now: the remote settings that switch ads on and set their rate, and the label
-// that shows what was applied.
+// Ad pacing: the remote settings that switch ads on and set their rate, and the label that
+// shows what was applied.
 #include <cstdint>
 
 #include "platform/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Touch input, fed by events (a script's touch commands; later the window's mouse and finger
-// events) and read by components once per frame. Events wait in a queue until the next frame
+// Touch input, fed by events (a script's touch commands, the window's mouse and fingers) and
+// read by components once per frame. Events wait in a queue until the next frame
 // begins; then each touch takes at most one event, so a touch that begins and ends between two
 // frames is still seen beginning, and ending one frame later. A touch that gets no event in a
 // frame is stationary; one that ended or was cancelled is seen once with that phase, then gone.

@@ -1,5 +1,6 @@
 #pragma once
-// The sizing rules the lesson viewer and the quiz screen share. Each returns the name of the
+// The sizing rules of the page screens: the lesson viewer and the quiz screen fit to width,
+// the two paper screens fit and zoom in steps. Each returns the name of the
 // field whose absence stopped it (as the operation's log line names it), or null once done;
 // the steps before the fault stay done.
 #include <cstdint>
