@@ -235,7 +235,14 @@ TEST(Scheduler, AChildsResultReachesItsParentAtTheFrameBoundary) {
     std::vector<std::string> log;
     tasks.start(*t.at("/Owner").get<Counter>(), collect_results(tasks, &log));
     EXPECT_TRUE(log.empty());
-    t.runtime.idle(10);
+    // Headless frames wait for the background work, so each step lands on a known frame: the
+    // child resumes with the work's result, and its parent only on the frame after it ended.
+    t.runtime.frame();
+    EXPECT_TRUE(log.empty());
+    t.runtime.frame();
+    EXPECT_EQ(log, std::vector<std::string>{"Faqja 7"});
+    // A child that returns at once still hands its value over between frames.
+    t.runtime.frame();
     EXPECT_EQ(log, (std::vector<std::string>{"Faqja 7", "42"}));
     EXPECT_FALSE(tasks.pending());
 }
