@@ -10,6 +10,7 @@
 namespace engine {
 
 using platform::Task;
+using platform::TaskFrame;
 using platform::TaskId;
 
 Scheduler::Scheduler(platform::Log& log, int workers) : log_(log) {
@@ -23,30 +24,30 @@ Scheduler::~Scheduler() {
     }
     work_cv_.notify_all();
     for (auto& t : threads_) t.join();
-    for (auto& [id, e] : tasks_) e.handle.destroy();
+    // Nested frames go with the top-level frames whose awaiters hold them.
+    for (auto& [id, e] : tasks_)
+        if (!e.parent) e.frame.handle.destroy();
 }
 
-TaskId Scheduler::add(Task task, const platform::SceneObject* owner) {
-    Task::Handle h = task.release();
+TaskId Scheduler::add(TaskFrame frame, const platform::SceneObject* owner, TaskId parent) {
     TaskId id = next_id_++;
-    h.promise().tasks = this;
-    h.promise().id = id;
-    tasks_.emplace(id, Entry{h, owner, {}});
+    frame.promise->tasks = this;
+    frame.promise->id = id;
+    tasks_.emplace(id, Entry{frame, owner, parent});
     return id;
 }
 
-TaskId Scheduler::start(platform::Component& owner, Task task) {
+TaskId Scheduler::start(platform::Component& owner, Task<> task) {
     if (!task) return 0;
-    TaskId id = add(std::move(task), &owner.object());
+    TaskId id = add(TaskFrame::of(task.release()), &owner.object(), 0);
     run(id);
     return id;
 }
 
-void Scheduler::start_nested(TaskId parent, Task child) {
+void Scheduler::start_nested(TaskId parent, TaskFrame child) {
     auto it = tasks_.find(parent);
     const platform::SceneObject* owner = it == tasks_.end() ? nullptr : it->second.owner;
-    TaskId id = add(std::move(child), owner);
-    tasks_.at(id).waiters.push_back(parent);
+    TaskId id = add(child, owner, parent);
     run(id);
 }
 
@@ -118,7 +119,7 @@ void Scheduler::resume_ready() {
 void Scheduler::run(TaskId id) {
     auto it = tasks_.find(id);
     if (it == tasks_.end()) return;
-    Task::Handle h = it->second.handle;
+    std::coroutine_handle<> h = it->second.frame.handle;
     if (h.done()) return;
     // An owner whose destruction is pending counts as gone: its tasks end with the frame.
     if (it->second.owner && it->second.owner->destroy_pending()) return;
@@ -129,19 +130,25 @@ void Scheduler::run(TaskId id) {
 void Scheduler::finish(TaskId id, bool completed) {
     auto it = tasks_.find(id);
     if (it == tasks_.end()) return;
-    Entry e = std::move(it->second);
+    Entry e = it->second;
     tasks_.erase(it);
-    if (completed && e.handle.promise().error) {
+    if (e.parent) {
+        // The result or error stays in the frame for the parent's awaiter. A nested task ended
+        // with its owner leaves the frame alone: the parent's end (same owner) may have
+        // destroyed it already.
+        resume_later(e.parent);
+        return;
+    }
+    if (completed && e.frame.promise->error) {
         try {
-            std::rethrow_exception(e.handle.promise().error);
+            e.frame.promise->rethrow_error();
         } catch (const std::exception& ex) {
             log_.warning(std::string("Task failed: ") + ex.what());
         } catch (...) {
             log_.warning("Task failed");
         }
     }
-    e.handle.destroy();
-    for (TaskId w : e.waiters) resume_later(w);
+    e.frame.handle.destroy();
 }
 
 void Scheduler::end_tasks_of(const platform::SceneObject& object) {

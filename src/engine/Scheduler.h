@@ -22,10 +22,10 @@ public:
     explicit Scheduler(platform::Log& log, int workers = 4);
     ~Scheduler() override;
 
-    platform::TaskId start(platform::Component& owner, platform::Task task) override;
+    platform::TaskId start(platform::Component& owner, platform::Task<> task) override;
     bool pending() const override;
     bool alive(platform::TaskId id) const override;
-    void start_nested(platform::TaskId parent, platform::Task child) override;
+    void start_nested(platform::TaskId parent, platform::TaskFrame child) override;
     void resume_later(platform::TaskId id) override;
     void post(std::function<void()> fn) override;
     void run_in_background(std::function<void()> work) override;
@@ -41,11 +41,13 @@ public:
 
 private:
     struct Entry {
-        platform::Task::Handle handle;
+        platform::TaskFrame frame;
         const platform::SceneObject* owner = nullptr;
-        std::vector<platform::TaskId> waiters;
+        // The task awaiting this one; 0 for a top-level task. A nested task's frame belongs to
+        // its parent's awaiter, a top-level task's to the scheduler.
+        platform::TaskId parent = 0;
     };
-    platform::TaskId add(platform::Task task, const platform::SceneObject* owner);
+    platform::TaskId add(platform::TaskFrame frame, const platform::SceneObject* owner, platform::TaskId parent);
     void run(platform::TaskId id);
     void finish(platform::TaskId id, bool completed);
     void worker_loop();

@@ -158,7 +158,7 @@ void press_entry(const MenuEntry& e) {
 // Every awaited operation is a named local, never a temporary of the co_await expression: GCC 12
 // destroys such temporaries (and what a lambda among them captured) twice.
 
-platform::Task LoadObject(MenuEntry e, bool after_download) {
+platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     const EntryKindRow& row = kind_row(e.kind);
     platform::ImageView* progress = nullptr;
     if (row.progress_image && !(progress = progress_image(e))) co_return;
@@ -197,11 +197,11 @@ platform::Task LoadObject(MenuEntry e, bool after_download) {
         show_not_opened(e);
         co_return;
     }
-    platform::Task download = downloadAsset(e);
+    platform::Task<> download = downloadAsset(e);
     co_await std::move(download);
 }
 
-platform::Task downloadAsset(MenuEntry e) {
+platform::Task<> downloadAsset(MenuEntry e) {
     const EntryKindRow& row = kind_row(e.kind);
     std::string address;
     if (row.address == A::BaseUrlAndName) {
@@ -235,19 +235,18 @@ platform::Task downloadAsset(MenuEntry e) {
         if (!name) co_return;
         saved_name = *name;
     }
-    SaveOutcome outcome = SaveOutcome::Saved;
-    platform::Task saving = save(e, std::move(response.bytes), cache_path(*e.self, saved_name), outcome);
-    co_await std::move(saving);
+    platform::Task<SaveOutcome> saving = save(e, std::move(response.bytes), cache_path(*e.self, saved_name));
+    SaveOutcome outcome = co_await std::move(saving);
     if (outcome == SaveOutcome::NoFolder) {
         hide_overlay(e);
         show_not_opened(e);
         co_return;
     }
-    platform::Task reload = LoadObject(e, true);
+    platform::Task<> reload = LoadObject(e, true);
     co_await std::move(reload);
 }
 
-platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string path, SaveOutcome& outcome) {
+platform::Task<SaveOutcome> save(MenuEntry e, std::vector<unsigned char> data, std::string path) {
     struct Result {
         SaveOutcome outcome = SaveOutcome::Saved;
         std::string error;
@@ -266,7 +265,6 @@ platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string pa
             return {};
         });
     Result r = co_await writing;
-    outcome = r.outcome;
     const std::string shown = with_backslashes(path);
     switch (r.outcome) {
         case SaveOutcome::Saved:
@@ -280,4 +278,5 @@ platform::Task save(MenuEntry e, std::vector<unsigned char> data, std::string pa
             e.self->log().warning(r.error);
             break;
     }
+    co_return r.outcome;
 }

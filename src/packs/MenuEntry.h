@@ -82,13 +82,14 @@ void press_entry(const MenuEntry& entry);
 
 // The loading task. After a download it reads the file just saved; when that does not load,
 // the file is removed, the overlay hidden and the notice shown, with no second download.
-platform::Task LoadObject(MenuEntry entry, bool after_download = false);
+platform::Task<> LoadObject(MenuEntry entry, bool after_download = false);
 // The download task: GET, save, then a loading task of the saved file.
-platform::Task downloadAsset(MenuEntry entry);
+platform::Task<> downloadAsset(MenuEntry entry);
 
 enum class SaveOutcome { Saved, WriteFailed, NoFolder };
-// Writes the bytes atomically on a worker thread, creating the folder first; logs the outcome.
-platform::Task save(MenuEntry entry, std::vector<unsigned char> data, std::string path, SaveOutcome& outcome);
+// Writes the bytes atomically on a worker thread, creating the folder first; logs the outcome
+// and ends with it.
+platform::Task<SaveOutcome> save(MenuEntry entry, std::vector<unsigned char> data, std::string path);
 
 // The pack cache path of a pack name: data folder / "AssetData" / (name + ".vexa3d").
 std::string cache_path(const platform::Component& entry, const std::string& pack_name);

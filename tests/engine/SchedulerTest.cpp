@@ -1,10 +1,14 @@
 // Resumable tasks: suspension on background work, resumption on the main thread between
-// frames, nested tasks and the end of tasks with their owner.
+// frames, nested tasks with their results and errors, and the end of tasks with their owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Scene.h"
 #include "platform/Task.h"
@@ -28,7 +32,7 @@ struct Guard {
     ~Guard() { *gone = true; }
 };
 
-Task wait_for_worker(Tasks& tasks, std::thread::id* worker, std::thread::id* resumed, int* steps, Counter* other) {
+Task<> wait_for_worker(Tasks& tasks, std::thread::id* worker, std::thread::id* resumed, int* steps, Counter* other) {
     ++*steps;
     int v = co_await platform::in_background<int>(tasks, [worker] {
         *worker = std::this_thread::get_id();
@@ -40,29 +44,29 @@ Task wait_for_worker(Tasks& tasks, std::thread::id* worker, std::thread::id* res
     *steps += v;
 }
 
-Task child(Tasks& tasks, std::vector<std::string>* log) {
+Task<> child(Tasks& tasks, std::vector<std::string>* log) {
     log->push_back("child begins");
     co_await platform::in_background<int>(tasks, [] { return 1; });
     log->push_back("child ends");
 }
 
-Task parent(Tasks& tasks, std::vector<std::string>* log) {
+Task<> parent(Tasks& tasks, std::vector<std::string>* log) {
     log->push_back("parent begins");
     co_await child(tasks, log);
     log->push_back("parent resumes");
 }
 
-Task quick_child(std::vector<std::string>* log) {
+Task<> quick_child(std::vector<std::string>* log) {
     log->push_back("quick child");
     co_return;
 }
 
-Task parent_of_quick(std::vector<std::string>* log) {
+Task<> parent_of_quick(std::vector<std::string>* log) {
     co_await quick_child(log);
     log->push_back("parent resumes");
 }
 
-Task never_ends(Tasks& tasks, bool* gone, bool* finished) {
+Task<> never_ends(Tasks& tasks, bool* gone, bool* finished) {
     Guard g{gone};
     co_await platform::in_background<int>(tasks, [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -71,9 +75,82 @@ Task never_ends(Tasks& tasks, bool* gone, bool* finished) {
     *finished = true;
 }
 
-Task throws_after_wait(Tasks& tasks) {
+Task<> throws_after_wait(Tasks& tasks) {
     co_await platform::in_background<int>(tasks, [] { return 0; });
     throw std::runtime_error("bad page");
+}
+
+// Results: one after background work (move-only, so it is moved out, never copied) and one
+// without any suspension.
+Task<std::unique_ptr<std::string>> page_title(Tasks& tasks) {
+    int n = co_await platform::in_background<int>(tasks, [] { return 7; });
+    co_return std::make_unique<std::string>("Faqja " + std::to_string(n));
+}
+
+Task<int> quick_number() { co_return 42; }
+
+Task<> collect_results(Tasks& tasks, std::vector<std::string>* log) {
+    std::unique_ptr<std::string> title = co_await page_title(tasks);
+    log->push_back(title ? *title : "no title");
+    int n = co_await quick_number();
+    log->push_back(std::to_string(n));
+}
+
+Task<int> fails_at_once() {
+    throw std::runtime_error("no folder");
+    co_return 0;
+}
+
+Task<int> fails_after_wait(Tasks& tasks) {
+    co_await platform::in_background<int>(tasks, [] { return 0; });
+    throw std::runtime_error("bad page");
+    co_return 0;
+}
+
+// Catches what its children throw and goes on with its own work.
+Task<> recovers(Tasks& tasks, std::vector<std::string>* log) {
+    for (int round = 0; round < 2; ++round) {
+        try {
+            int v = round == 0 ? co_await fails_after_wait(tasks) : co_await fails_at_once();
+            log->push_back("value " + std::to_string(v));
+        } catch (const std::runtime_error& e) {
+            log->push_back(std::string("caught ") + e.what());
+        }
+    }
+    int after = co_await platform::in_background<int>(tasks, [] { return 3; });
+    log->push_back("goes on " + std::to_string(after));
+}
+
+// Three levels, none catching: the error ends each in turn.
+Task<int> middle(Tasks& tasks, std::vector<std::string>* log) {
+    int v = co_await fails_after_wait(tasks);
+    log->push_back("middle resumed");
+    co_return v;
+}
+
+Task<> top(Tasks& tasks, std::vector<std::string>* log) {
+    int v = co_await middle(tasks, log);
+    log->push_back("top resumed " + std::to_string(v));
+}
+
+Task<int> waits_long(Tasks& tasks, bool* gone, bool* finished) {
+    Guard g{gone};
+    int v = co_await platform::in_background<int>(tasks, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return 5;
+    });
+    *finished = true;
+    co_return v;
+}
+
+Task<> waits_on_child(Tasks& tasks, bool* gone, bool* child_gone, bool* finished, bool* child_finished) {
+    Guard g{gone};
+    co_await waits_long(tasks, child_gone, child_finished);
+    *finished = true;
+}
+
+std::size_t count_of(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 }  // namespace
@@ -149,4 +226,70 @@ TEST(Scheduler, ATaskThatThrowsIsLoggedAndEnds) {
     auto lines = t.log_lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "W: Task failed: bad page");
+}
+
+TEST(Scheduler, AChildsResultReachesItsParentAtTheFrameBoundary) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    std::vector<std::string> log;
+    tasks.start(*t.at("/Owner").get<Counter>(), collect_results(tasks, &log));
+    EXPECT_TRUE(log.empty());
+    // Headless frames wait for the background work, so each step lands on a known frame: the
+    // child resumes with the work's result, and its parent only on the frame after it ended.
+    t.runtime.frame();
+    EXPECT_TRUE(log.empty());
+    t.runtime.frame();
+    EXPECT_EQ(log, std::vector<std::string>{"Faqja 7"});
+    // A child that returns at once still hands its value over between frames.
+    t.runtime.frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Faqja 7", "42"}));
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, AParentCatchesItsChildsErrorAndGoesOn) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    std::vector<std::string> log;
+    tasks.start(*t.at("/Owner").get<Counter>(), recovers(tasks, &log));
+    t.runtime.idle(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"caught bad page", "caught no folder", "goes on 3"}));
+    // A caught error is the parent's business: nothing reaches the log.
+    for (const std::string& line : t.log_lines()) EXPECT_EQ(line.find("Task failed"), std::string::npos) << line;
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, AnUncaughtErrorEndsEveryLevelAndIsLoggedOnceAtTheTop) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    std::vector<std::string> log;
+    tasks.start(*t.at("/Owner").get<Counter>(), top(tasks, &log));
+    t.runtime.idle(10);
+    EXPECT_TRUE(log.empty());  // neither level went on past the failed await
+    auto lines = t.log_lines();
+    EXPECT_EQ(count_of(lines, "W: Task failed: bad page"), 1u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "W: Task failed: bad page");
+    EXPECT_FALSE(tasks.pending());
+}
+
+TEST(Scheduler, DestroyingTheOwnerEndsAParentWaitingOnAChild) {
+    TestRuntime t;
+    t.load(kScene);
+    Tasks& tasks = *t.runtime.services().tasks;
+    bool gone = false, child_gone = false, finished = false, child_finished = false;
+    tasks.start(*t.at("/Owner").get<Counter>(),
+                waits_on_child(tasks, &gone, &child_gone, &finished, &child_finished));
+    t.at("/Owner").destroy();
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(child_gone);
+    t.runtime.frame();
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(child_gone);
+    t.runtime.idle(10);
+    EXPECT_FALSE(child_finished);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(tasks.pending());
 }
