@@ -110,7 +110,7 @@ bool import_held(const MenuEntry& e) {
         if (!panels) return false;
         panels->Close();
     }
-    // The kinds whose importer is not part of the app yet stop here, holding the pack.
+    // Every kind sets its importer at its press; an entry made without one only holds the pack.
     if (e.importer) e.importer();
     return true;
 }

@@ -70,7 +70,7 @@ struct MenuEntry {
     const std::string* config_url = nullptr;
     std::string* stored_name = nullptr;          // `myName`, or `name` of Load and FilesSet
     platform::SceneObject** loading = nullptr;   // the loading overlay, as the press found it
-    // The kind's importer; empty for the kinds whose importer is not part of the app yet.
+    // The kind's importer, which hands the held pack to its screen.
     std::function<void()> importer;
 };
 
