@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "main/Components.h"
+#include "platform/Registry.h"
 
 const char* runtime_flags_usage =
     "  --seed N             seed the random generators, so a run repeats exactly\n"
@@ -73,4 +74,56 @@ bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::s
     if (runtime.load_scene_file(scene, error)) return true;
     std::cerr << program << ": " << scene << ": " << error.message() << "\n";
     return false;
+}
+
+ProgramOption value_option(std::string name, std::string& out) {
+    return {name, [name, &out](int argc, char** argv, int& i) -> std::string {
+                if (i + 1 >= argc) return name + " needs a value";
+                out = argv[++i];
+                return {};
+            }};
+}
+
+ProgramOption flag_option(std::string name, bool& out) {
+    return {std::move(name), [&out](int, char**, int&) -> std::string {
+                out = true;
+                return {};
+            }};
+}
+
+int bad_arguments(const std::string& program, const std::string& usage, const std::string& why) {
+    std::cerr << program << ": " << why << "\n" << usage;
+    return 2;
+}
+
+std::optional<int> parse_command_line(const std::string& program, const std::string& usage, int argc, char** argv,
+                                      const std::vector<ProgramOption>& own, engine::RuntimeOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        std::string error;
+        bool known = false;
+        for (const ProgramOption& o : own) {
+            if (o.name != a) continue;
+            known = true;
+            error = o.take(argc, argv, i);
+            break;
+        }
+        if (!known) known = parse_runtime_flag(argc, argv, i, options, error);
+        if (!known) return bad_arguments(program, usage, "unknown argument " + a);
+        if (!error.empty()) return bad_arguments(program, usage, error);
+    }
+    return std::nullopt;
+}
+
+int run_program(const std::string& program, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const platform::RegistryError& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -9,7 +9,6 @@
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
 #include "main/RuntimeFlags.h"
-#include "platform/Registry.h"
 #include "platform/Binding.h"
 
 namespace {
@@ -19,45 +18,29 @@ const std::string usage = std::string(
     "  Loads the scene, runs each operation in order (with the frames and tasks it starts),\n"
     "  then saves the scene.\n") + runtime_flags_usage;
 
-int bad(const std::string& why) {
-    std::cerr << "provim-author: " << why << "\n" << usage;
-    return 2;
-}
-
 struct Call {
     std::string path, op;
     std::optional<std::string> arg;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) try {
+int run(int argc, char** argv) {
     std::string scene, save;
     std::vector<Call> calls;
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], error;
-        if (a == "--help" || a == "-h") {
-            std::cout << usage;
-            return 0;
-        } else if (a == "--scene" || a == "--save") {
-            if (i + 1 >= argc) return bad(a + " needs a value");
-            (a == "--scene" ? scene : save) = argv[++i];
-        } else if (a == "--call") {
-            if (i + 2 >= argc) return bad("--call needs PATH and TYPE.OP");
-            Call c{argv[i + 1], argv[i + 2], std::nullopt};
-            i += 2;
-            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) c.arg = argv[++i];
-            calls.push_back(std::move(c));
-        } else if (parse_runtime_flag(argc, argv, i, options, error)) {
-            if (!error.empty()) return bad(error);
-        } else {
-            return bad("unknown argument " + a);
-        }
-    }
-    if (scene.empty()) return bad("--scene FILE is required");
-    if (save.empty()) return bad("--save FILE is required");
+    // --call PATH TYPE.OP, then ARG unless the next word is a flag.
+    ProgramOption call{"--call", [&calls](int argc, char** argv, int& i) -> std::string {
+                           if (i + 2 >= argc) return "--call needs PATH and TYPE.OP";
+                           Call c{argv[i + 1], argv[i + 2], std::nullopt};
+                           i += 2;
+                           if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) c.arg = argv[++i];
+                           calls.push_back(std::move(c));
+                           return {};
+                       }};
+    const std::vector<ProgramOption> own = {value_option("--scene", scene), value_option("--save", save), call};
+    if (auto code = parse_command_line("provim-author", usage, argc, argv, own, options)) return *code;
+    if (scene.empty()) return bad_arguments("provim-author", usage, "--scene FILE is required");
+    if (save.empty()) return bad_arguments("provim-author", usage, "--save FILE is required");
 
     engine::Runtime runtime(options);
     if (!open_scene(runtime, scene, "provim-author")) return 1;
@@ -84,8 +67,10 @@ int main(int argc, char** argv) try {
         return 1;
     }
     return 0;
-} catch (const platform::RegistryError& e) {
-    // A registration refused at start-up (a name given twice): nothing can run.
-    std::cerr << "provim-author: " << e.what() << "\n";
-    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_program("provim-author", [&] { return run(argc, argv); });
 }

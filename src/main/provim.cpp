@@ -1,8 +1,4 @@
 // provim: the study app. In a window by default; headless, it plays a script on a scene.
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -12,7 +8,6 @@
 #include "engine/ViewCommands.h"
 #include "engine/Window.h"
 #include "main/RuntimeFlags.h"
-#include "platform/Registry.h"
 
 namespace {
 
@@ -23,35 +18,15 @@ const std::string usage = std::string(
     "                       before the student takes over\n"
     "  --scene FILE         the scene to load (default: the demo scene)\n") + runtime_flags_usage;
 
-int bad(const std::string& why) {
-    std::cerr << "provim: " << why << "\n" << usage;
-    return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) try {
+int run(int argc, char** argv) {
     bool headless = false;
     std::string script, scene = PROVIM_DEMO_SCENE;
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], error;
-        if (a == "--help" || a == "-h") {
-            std::cout << usage;
-            return 0;
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--script" || a == "--scene") {
-            if (i + 1 >= argc) return bad(a + " needs a value");
-            (a == "--script" ? script : scene) = argv[++i];
-        } else if (parse_runtime_flag(argc, argv, i, options, error)) {
-            if (!error.empty()) return bad(error);
-        } else {
-            return bad("unknown argument " + a);
-        }
-    }
-    if (headless && script.empty()) return bad("--headless needs --script FILE");
+    const std::vector<ProgramOption> own = {flag_option("--headless", headless), value_option("--script", script),
+                                            value_option("--scene", scene)};
+    if (auto code = parse_command_line("provim", usage, argc, argv, own, options)) return *code;
+    if (headless && script.empty()) return bad_arguments("provim", usage, "--headless needs --script FILE");
     if (!headless && !engine::display_available()) {
         std::cerr << "provim: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless --script FILE\n";
         return 1;
@@ -72,8 +47,10 @@ int main(int argc, char** argv) try {
     });
     if (!window_error.empty()) std::cerr << "provim: " << window_error << "\n";
     return code;
-} catch (const platform::RegistryError& e) {
-    // A registration refused at start-up (a name given twice): nothing can run.
-    std::cerr << "provim: " << e.what() << "\n";
-    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_program("provim", [&] { return run(argc, argv); });
 }
