@@ -7,11 +7,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
 void ButtonAnimationHandler::Press(std::int32_t x) {
-    if (x < 0 || static_cast<std::size_t>(x) >= Anime.size()) {
-        log().warning("ButtonAnimationHandler.Press: no panel at position " + std::to_string(x) + " of " +
-                      std::to_string(Anime.size()));
-        return;
-    }
+    if (!has_position(x, Anime.size(), "Press", "panel")) return;
     for (std::size_t k = 0; k < Anime.size(); ++k) {
         platform::AnimationController* a = Anime[k];
         if (!is_set(a, "Press", "Anime[" + std::to_string(k) + "]")) return;

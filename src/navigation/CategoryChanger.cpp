@@ -7,11 +7,7 @@
 
 void CategoryChanger::change(std::int32_t x) {
     // A position beyond the lists would leave the menu blank: refuse it before hiding any.
-    if (x < 0 || static_cast<std::size_t>(x) >= categories.size()) {
-        log().warning("CategoryChanger.change: no category list at position " + std::to_string(x) + " of " +
-                      std::to_string(categories.size()));
-        return;
-    }
+    if (!has_position(x, categories.size(), "change", "category list")) return;
     for (std::size_t k = 0; k < categories.size(); ++k) {
         if (!is_set(categories[k], "change", "categories[" + std::to_string(k) + "]")) return;
         categories[k]->set_active(false);

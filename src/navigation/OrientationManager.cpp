@@ -10,25 +10,24 @@
 using platform::Orientation;
 using platform::Rotation;
 
-void OrientationManager::Landscape() {
-    platform::Screen& screen = *services().screen;
-    screen.set_orientation(Orientation::LandscapeLeft);
-    screen.set_autorotate(Rotation::Portrait, false);
+namespace {
+
+// Turns the screen to `first`, permits the turns of that shape alone (never upside down), then
+// lets it follow the device among them.
+void keep_to(platform::Screen& screen, Orientation first, bool portrait) {
+    screen.set_orientation(first);
+    screen.set_autorotate(Rotation::Portrait, portrait);
     screen.set_autorotate(Rotation::PortraitUpsideDown, false);
-    screen.set_autorotate(Rotation::LandscapeLeft, true);
-    screen.set_autorotate(Rotation::LandscapeRight, true);
+    screen.set_autorotate(Rotation::LandscapeLeft, !portrait);
+    screen.set_autorotate(Rotation::LandscapeRight, !portrait);
     screen.set_orientation(Orientation::AutoRotation);
 }
 
-void OrientationManager::Portrait() {
-    platform::Screen& screen = *services().screen;
-    screen.set_orientation(Orientation::Portrait);
-    screen.set_autorotate(Rotation::Portrait, true);
-    screen.set_autorotate(Rotation::PortraitUpsideDown, false);
-    screen.set_autorotate(Rotation::LandscapeLeft, false);
-    screen.set_autorotate(Rotation::LandscapeRight, false);
-    screen.set_orientation(Orientation::AutoRotation);
-}
+}  // namespace
+
+void OrientationManager::Landscape() { keep_to(*services().screen, Orientation::LandscapeLeft, false); }
+
+void OrientationManager::Portrait() { keep_to(*services().screen, Orientation::Portrait, true); }
 
 void OrientationManager::ImageSize() {
     if (auto* viewer = scene().require<PhotoManager>()) viewer->SetImageSize();

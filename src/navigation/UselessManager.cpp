@@ -17,25 +17,27 @@ void close_panels_guarded(const platform::Scene& scene) {
 
 }  // namespace
 
+bool UselessManager::swap(const char* operation) {
+    if (!is_set(go1, operation, "go1")) return false;
+    go1->set_active(false);
+    if (!is_set(go2, operation, "go2")) return false;
+    go2->set_active(true);
+    return true;
+}
+
 void UselessManager::Button() {
     close_panels_guarded(scene());
     auto* orientation = scene().require<OrientationManager>();
     if (!orientation) return;
     orientation->Portrait();
-    if (!is_set(go1, "Button", "go1")) return;
-    go1->set_active(false);
-    if (!is_set(go2, "Button", "go2")) return;
-    go2->set_active(true);
+    if (!swap("Button")) return;
     auto* animations = scene().require<AnimationHandler>();
     if (!animations) return;
     animations->Reset();
 }
 
 void UselessManager::ButtonChange(std::int32_t changer) {
-    if (!is_set(go1, "ButtonChange", "go1")) return;
-    go1->set_active(false);
-    if (!is_set(go2, "ButtonChange", "go2")) return;
-    go2->set_active(true);
+    if (!swap("ButtonChange")) return;
     auto* categories = scene().require<CategoryChanger>();
     if (!categories) return;
     categories->change(changer);

@@ -17,4 +17,8 @@ public:
     void ButtonChange(std::int32_t changer);
 
     static void describe(platform::Describe<UselessManager>& d);
+
+private:
+    // Hides go1 and shows go2; false when a field that `operation` needs is not set.
+    bool swap(const char* operation);
 };

@@ -1,5 +1,7 @@
 #pragma once
 // Base of every component. Its only virtual hooks are the engine's moments.
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/TypeInfo.h"
@@ -54,6 +56,9 @@ protected:
     bool is_set(const P& p, std::string_view op, std::string_view field) const {
         return p ? true : not_set(op, field);
     }
+    // True when `x` is a position among `count` things; otherwise warns "Type.op: no WHAT at
+    // position X of COUNT" and gives false.
+    bool has_position(std::int64_t x, std::size_t count, std::string_view op, std::string_view what) const;
 
 private:
     friend class SceneObject;

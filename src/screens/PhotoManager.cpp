@@ -10,6 +10,7 @@
 #include "platform/ui/TextLabel.h"
 #include "screens/HelpNumber.h"
 #include "screens/PageFit.h"
+#include "screens/PageStep.h"
 
 namespace {
 
@@ -89,11 +90,7 @@ platform::Image PhotoManager::help_page() const {
 }
 
 void PhotoManager::Change(bool next) {
-    const auto pages = static_cast<std::int32_t>(Images.size());
-    if (i <= 0 && !next) return;
-    if (i >= pages - 1 && next) return;
-    i += next ? 1 : -1;
-    SetImage();
+    if (step_page(i, static_cast<std::int32_t>(Images.size()), next)) SetImage();
 }
 
 void PhotoManager::SetImageSize() { (void)fit(); }

@@ -12,6 +12,7 @@
 #include "platform/ui/ProgressSlider.h"
 #include "platform/ui/TextLabel.h"
 #include "screens/PageFit.h"
+#include "screens/PageStep.h"
 #include "shell/Notice.h"
 
 namespace {
@@ -192,11 +193,7 @@ void QuizManager::Answer(std::int32_t x) {
 }
 
 void QuizManager::Change(bool next) {
-    const auto count = static_cast<std::int32_t>(Questions.size());
-    if (i <= 0 && !next) return;
-    if (i >= count - 1 && next) return;
-    i += next ? 1 : -1;
-    SetImage();
+    if (step_page(i, static_cast<std::int32_t>(Questions.size()), next)) SetImage();
 }
 
 void QuizManager::SetImageSize() { (void)fit(); }
