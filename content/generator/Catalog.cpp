@@ -79,6 +79,11 @@ std::string storage_link(const std::string& base, const std::string& object) {
     return base + escaped + "?alt=media";
 }
 
+const SubjectTexts& subject_texts(const CatalogOptions& o, const std::string& code) {
+    if (!o.texts) throw std::invalid_argument("the catalog needs the demo texts");
+    return o.texts->subject(code);
+}
+
 PageHeader card_header(const Subject& s, const std::string& title, const std::string& detail) {
     PageHeader h;
     h.subject = s.name;
@@ -118,8 +123,8 @@ PageDraft passage_card(const PageHeader& h, const CaseStudy& c, int first, int l
     return p;
 }
 
-std::vector<Question> passage_questions(int which, Rng& rng) {
-    std::vector<Question> qs = QuestionBank::passage(which).questions;
+std::vector<Question> passage_questions(const QuestionBank& bank, int which, Rng& rng) {
+    std::vector<Question> qs = bank.passage(which).questions;
     for (auto& q : qs) shuffle_options(q, rng);
     return qs;
 }
@@ -181,8 +186,8 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
     plan.subject = ls.code;
     plan.home = ls.home;
     plan.path = "mesime/" + ls.name;
-    QuestionBank bank(ls.code, mix_seed(o.seed, plan.id));
-    LessonContent content = lesson_content(ls.code, ls.which, bank);
+    QuestionBank bank(subject_texts(o, ls.code), mix_seed(o.seed, plan.id));
+    LessonContent content = lesson_content(subject_texts(o, ls.code), ls.which, bank);
     plan.title = content.title;
     PageHeader h;
     h.subject = s.name + " · Klasa XII";
@@ -252,7 +257,7 @@ Plan random_quiz(const std::string& code, const std::string& name, int questions
     plan.home = Home::Bundled;
     plan.path = "ushtro/" + name;
     plan.title = "Kuiz: " + s.name;
-    QuestionBank bank(code, mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, plan.id));
     PageHeader h = card_header(s, "Kuiz 1", "Ushtrime për maturën");
     const int per_part = questions / static_cast<int>(parts.size());
     int number = 1;
@@ -284,15 +289,15 @@ Plan language_quiz(const CatalogOptions& o) {
     plan.home = Home::Bundled;
     plan.path = "ushtro/" + name;
     plan.title = "Kuiz: " + s.name;
-    QuestionBank bank("shq", mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
     PageHeader h = card_header(s, "Kuiz 1", "Lexim, gramatikë, letërsi");
     std::vector<PageDraft> pages;
     int number = 1;
     auto add_passage = [&](int which, int take, std::vector<Question> extra) {
-        std::vector<Question> qs = passage_questions(which, rng);
+        std::vector<Question> qs = passage_questions(bank, which, rng);
         qs.resize(std::min<std::size_t>(qs.size(), static_cast<std::size_t>(take)));
-        pages.push_back(passage_card(h, QuestionBank::passage(which), number, number + static_cast<int>(qs.size()) - 1));
+        pages.push_back(passage_card(h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
         for (auto& q : qs) {
             q.number = number++;
             pages.push_back(card(h, q));
@@ -369,7 +374,7 @@ Plan drawn_practice(const CatalogOptions& o) {
     plan.home = Home::Package;
     plan.path = "praktika/" + name;
     plan.title = "Test praktik 2019";
-    QuestionBank bank("mat", mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, "mat"), mix_seed(o.seed, plan.id));
     PageHeader paper;
     paper.subject = s.name;
     paper.title = "TEST PRAKTIK";
@@ -398,7 +403,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     plan.home = Home::Package;
     plan.path = "praktika/" + name;
     plan.title = "Test praktik 2019";
-    QuestionBank bank("shq", mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
     PageHeader paper;
     paper.subject = s.name;
@@ -408,8 +413,8 @@ Plan in_order_practice(const CatalogOptions& o) {
     std::vector<PageDraft> pages;
     int number = 1;
     auto passage = [&](int which) {
-        std::vector<Question> qs = passage_questions(which, rng);
-        pages.push_back(passage_card(h, QuestionBank::passage(which), number, number + static_cast<int>(qs.size()) - 1));
+        std::vector<Question> qs = passage_questions(bank, which, rng);
+        pages.push_back(passage_card(h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
         for (auto& q : qs) {
             q.number = number++;
             pages.push_back(card(h, q));
@@ -453,7 +458,7 @@ Plan plain_practice(const std::string& code, const std::string& name, const std:
     plan.path = "praktika/" + name;
     std::string year = name.substr(4, 4);
     plan.title = "Test praktik " + year;
-    QuestionBank bank(code, mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, plan.id));
     PageHeader h = card_header(s, "Test praktik " + year, "Matura Shtetërore");
     plan.pages = question_cards(h, bank, count, home == Home::Builtins ? 2 : 3);
     std::string key = per_page_key(plan.pages);
@@ -529,8 +534,8 @@ std::vector<Group> paper_groups(const std::string& code, QuestionBank& bank, Rng
         Group g1{"Gramatikë dhe drejtshkrim", choose, {}, {}};
         g1.questions = {bank.next("grammar"), bank.next("grammar"), bank.next("grammar"), bank.next("grammar"),
                         bank.next("figures")};
-        CaseStudy passage = QuestionBank::passage(2);
-        Group g2{passage.heading, "", passage.paragraphs, passage_questions(2, rng)};
+        const CaseStudy& passage = bank.passage(2);
+        Group g2{passage.heading, "", passage.paragraphs, passage_questions(bank, 2, rng)};
         Group g3{"Letërsi", choose, {}, {}};
         g3.questions = {bank.next("literature"), bank.next("literature"), bank.next("literature"), bank.next("figures")};
         Group g4{"Ese", "Vlerësohen përmbajtja, organizimi i mendimit dhe saktësia e gjuhës.", {}, {essay()}};
@@ -608,7 +613,7 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
                        const std::string& variant, int math, const std::vector<int>& shifts, bool with_notes,
                        std::size_t question_pages, const CatalogOptions& o, const std::string& id) {
     const Subject& s = subject(code);
-    QuestionBank bank(code, mix_seed(o.seed, id));
+    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, id));
     Rng rng(o.seed, id + "/passages");
     std::vector<Group> groups = paper_groups(code, bank, rng);
     int number = 1;
