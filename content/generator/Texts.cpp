@@ -84,6 +84,32 @@ public:
         return v_->get<double>();
     }
 
+    int integer(int lo, int hi) const {
+        if (!v_->is_number_integer()) fail("expected a whole number, found " + type_name());
+        const auto v = v_->get<long long>();
+        if (v < lo || v > hi) fail("expected a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return static_cast<int>(v);
+    }
+
+    // A text whose "{...}" placeholders are all among `known`.
+    std::string template_text(std::initializer_list<const char*> known) const {
+        std::string s = text();
+        for (std::size_t at = s.find('{'); at != std::string::npos; at = s.find('{', at + 1)) {
+            std::size_t end = s.find('}', at);
+            std::string name = s.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+            bool ok = end != std::string::npos &&
+                      std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; });
+            if (!ok) fail("unknown placeholder \"{" + name + (end == std::string::npos ? "" : "}") + "\"");
+        }
+        return s;
+    }
+
+    std::vector<std::string> template_texts(std::initializer_list<const char*> known) const {
+        std::vector<std::string> out;
+        for (const Node& n : nonempty_items()) out.push_back(n.template_text(known));
+        return out;
+    }
+
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         for (const Node& n : items()) out.push_back(n.text());
@@ -174,7 +200,7 @@ LessonExample read_example(const Node& n, const SubjectTexts& s) {
         Node c = n.at("category");
         e.category = c.text();
         check_category(c, e.category, s);
-        e.text = n.opt_text("text");
+        if (n.has("text")) e.text = n.at("text").template_text({"formula"});
         e.text_starts_with = n.opt_text("text_starts_with");
         if (n.has("figure_on_page")) e.figure_on_page = n.at("figure_on_page").boolean();
     } else {
@@ -229,6 +255,40 @@ LessonText read_lesson(const Node& n, const SubjectTexts& s) {
         l.exercises.push_back(std::move(items));
     }
     return l;
+}
+
+PaperGroup read_paper_group(const Node& n, const SubjectTexts& s) {
+    PaperGroup g;
+    if (n.has("passage")) {
+        n.only_keys({"passage"});
+        Node p = n.at("passage");
+        if (s.passages.empty()) p.fail("the file has no passages");
+        g.passage = p.integer(0, static_cast<int>(s.passages.size()) - 1);
+        return g;
+    }
+    n.only_keys({"heading", "subheading", "questions"});
+    g.heading = n.at("heading").text();
+    g.subheading = n.at("subheading").text();
+    for (const Node& x : n.at("questions").nonempty_items()) {
+        PaperItem item;
+        if (x.has("category")) {
+            x.only_keys({"category", "open", "points"});
+            Node c = x.at("category");
+            item.category = c.text();
+            check_category(c, item.category, s);
+            item.open = x.has("open") && x.at("open").boolean();
+            if (item.open) item.points = x.at("points").integer(1, 99);
+            else if (x.has("points")) x.at("points").fail("only an open question carries its points");
+        } else {
+            x.only_keys({"text", "points", "steps", "answer"});
+            item.written.text = x.at("text").text();
+            item.written.points = x.at("points").integer(1, 99);
+            item.written.steps = x.at("steps").nonempty_texts();
+            item.written.answer = x.at("answer").text();
+        }
+        g.items.push_back(std::move(item));
+    }
+    return g;
 }
 
 std::string read_bounded(const std::filesystem::path& file, const std::string& name) {
@@ -288,7 +348,7 @@ SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::st
     s.file = file.string();
     const json root = parse_bounded(read_bounded(file, s.file), s.file);
     Node n(root, s.file, "");
-    n.only_keys({"categories", "decks", "passages", "lessons"});
+    n.only_keys({"categories", "decks", "passages", "lessons", "paper"});
     if (n.has("decks")) {
         for (const auto& [name, deck] : n.at("decks").members()) {
             if (has_generator(name)) deck.fail("deck \"" + name + "\" has the name of a question generator");
@@ -313,12 +373,41 @@ SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::st
         }
     }
     for (const Node& l : n.at("lessons").nonempty_items()) s.lessons.push_back(read_lesson(l, s));
+    for (const Node& g : n.at("paper").nonempty_items()) s.paper.push_back(read_paper_group(g, s));
     return s;
+}
+
+PaperTexts load_paper_texts(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    const json root = parse_bounded(read_bounded(file, name), name);
+    Node n(root, name, "");
+    n.only_keys({"practice_rules", "exam_rules", "section", "passage_card", "paper_passage", "solution_notes"});
+    PaperTexts t;
+    t.practice_rules = n.at("practice_rules").template_texts({"questions"});
+    t.exam_rules = n.at("exam_rules").template_texts({"questions"});
+    t.section = n.at("section").template_texts({"count", "first", "last"});
+    t.passage_card = n.at("passage_card").template_text({"first", "last"});
+    t.paper_passage = n.at("paper_passage").template_text({"first", "last"});
+    Node notes = n.at("solution_notes");
+    notes.only_keys({"with_open_questions", "choice_only"});
+    t.solution_note_open = notes.at("with_open_questions").text();
+    t.solution_note_choice = notes.at("choice_only").text();
+    return t;
+}
+
+std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        const std::string mark = "{" + name + "}";
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    }
+    return text;
 }
 
 DemoTexts load_texts(const std::filesystem::path& dir) {
     DemoTexts t;
     for (const auto& code : text_subjects()) t.subjects[code] = load_subject_texts(dir / (code + ".json"), code);
+    t.papers = load_paper_texts(dir / "papers.json");
     return t;
 }
 

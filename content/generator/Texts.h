@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PageDraft.h"
@@ -65,6 +66,24 @@ struct LessonText {
     std::vector<std::vector<LessonExercise>> exercises;  // one list a page
 };
 
+// One item of an exam paper's question group: a bank question (open ones carry their points)
+// or a written-out open question such as the essay.
+struct PaperItem {
+    std::string category;  // empty for a written-out question
+    bool open = false;
+    int points = 1;
+    Question written;
+};
+
+// A run of an exam paper's questions that starts on a new page: a heading with its questions,
+// or a reading passage with the questions that go with it.
+struct PaperGroup {
+    int passage = -1;  // the passage's position in the file; -1 for a heading group
+    std::string heading;
+    std::string subheading;
+    std::vector<PaperItem> items;
+};
+
 struct SubjectTexts {
     std::string code;                                  // "mat"
     std::string file;                                  // where it was read from, for messages
@@ -72,10 +91,27 @@ struct SubjectTexts {
     std::map<std::string, std::vector<Question>> decks;  // fixed items, the right option first
     std::vector<CaseStudy> passages;
     std::vector<LessonText> lessons;
+    std::vector<PaperGroup> paper;  // the question groups of the subject's exam papers
 };
+
+// The wording that papers of every subject share, read from papers.json. Placeholders such as
+// "{questions}" are filled in by fill().
+struct PaperTexts {
+    std::vector<std::string> practice_rules;  // {questions}
+    std::vector<std::string> exam_rules;      // {questions}
+    std::vector<std::string> section;         // {count}, {first}, {last}
+    std::string passage_card;                 // {first}, {last}
+    std::string paper_passage;                // {first}, {last}
+    std::string solution_note_open;           // a solution page with open questions
+    std::string solution_note_choice;         // a solution page of choice questions only
+};
+
+// `text` with each "{name}" of `values` replaced.
+std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values);
 
 struct DemoTexts {
     std::map<std::string, SubjectTexts> subjects;
+    PaperTexts papers;
     // Throws std::invalid_argument for a subject that has no texts.
     const SubjectTexts& subject(const std::string& code) const;
 };
@@ -83,10 +119,11 @@ struct DemoTexts {
 // The subjects whose texts the demo content needs.
 const std::vector<std::string>& text_subjects();
 
-// Reads <dir>/<code>.json for each of text_subjects(). Throws TextsError for a missing, oversized
+// Reads <dir>/<code>.json for each of text_subjects() and <dir>/papers.json. Throws TextsError for a missing, oversized
 // or malformed file, a missing key, a value of the wrong type, or a category that no generator
 // and no deck of the file builds.
 DemoTexts load_texts(const std::filesystem::path& dir);
 SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::string& code);
+PaperTexts load_paper_texts(const std::filesystem::path& file);
 
 }  // namespace demo

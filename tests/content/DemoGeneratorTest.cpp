@@ -103,7 +103,11 @@ nlohmann::json small_texts() {
                                "figure": {"kind": "Parabola", "values": [1, 0, -1]},
                                "examples": [{"category": "linear"}]}],
                    "exercises": [[{"category": "grammar", "open": false},
-                                  {"task": "Shkruani.", "sample": ["shembull"], "answer": "përgjigja"}]]}]
+                                  {"task": "Shkruani.", "sample": ["shembull"], "answer": "përgjigja"}]]}],
+      "paper": [{"heading": "Pjesa I", "subheading": "Rrethoni.",
+                 "questions": [{"category": "grammar"}, {"category": "linear", "open": true, "points": 3},
+                               {"text": "Ese.", "points": 10, "steps": ["skema"], "answer": "sipas skemës"}]},
+                {"passage": 0}]
     })");
 }
 
@@ -151,12 +155,28 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
          "at /lessons/0/intro/goals/0: expected a text, found an empty string"},
         {"unknown figure", [](auto& j) { j[ptr("/lessons/0/theory/0/figure/kind")] = "Hexagon"; },
          "at /lessons/0/theory/0/figure/kind: unknown figure kind \"Hexagon\""},
+        {"no such passage", [](auto& j) { j[ptr("/paper/1/passage")] = 1; }, "at /paper/1/passage: expected a number from 0 to 0"},
+        {"points of a closed question", [](auto& j) { j[ptr("/paper/0/questions/0/points")] = 2; },
+         "at /paper/0/questions/0/points: only an open question carries its points"},
+        {"unknown placeholder", [](auto& j) { j[ptr("/lessons/0/theory/0/examples/0/text")] = "Zgjidhni {formul}."; },
+         "at /lessons/0/theory/0/examples/0/text: unknown placeholder \"{formul}\""},
     };
     for (const auto& c : cases) {
         nlohmann::json j = small_texts();
         c.edit(j);
         testing_support::write_file(file, j.dump(2));
         EXPECT_EQ(load_error(file), file.string() + ": " + c.expected) << c.fault;
+    }
+
+    // The shared paper wording checks its placeholders the same way.
+    nlohmann::json papers = nlohmann::json::parse(testing_support::read_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "papers.json"));
+    papers["exam_rules"][1] = "Testi ka {question} pyetje.";
+    testing_support::write_file(dir / "papers.json", papers.dump());
+    try {
+        demo::load_paper_texts(dir / "papers.json");
+        ADD_FAILURE() << "a misspelt placeholder was taken";
+    } catch (const demo::TextsError& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "papers.json").string() + ": at /exam_rules/1: unknown placeholder \"{question}\"");
     }
 
     // Faults of the file itself: not JSON, too deep, too big, not there.
@@ -330,6 +350,7 @@ TEST(DemoGeneratorRun, ABrokenTextsFileStopsTheRunWithItsFileAndPath) {
     fs::create_directories(data);
     for (const auto& code : demo::text_subjects())
         fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / (code + ".json"), data / (code + ".json"));
+    fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "papers.json", data / "papers.json");
     nlohmann::json shq = nlohmann::json::parse(testing_support::read_file(data / "shq.json"));
     shq["passages"][2]["questions"][1].erase("steps");
     testing_support::write_file(data / "shq.json", shq.dump(2));
