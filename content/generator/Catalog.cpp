@@ -244,9 +244,12 @@ void quiz_row(Plan& plan, const std::string& name, bool is_shqip, bool is_englis
     plan.checks = {{"key_mode", "quiz"}};
 }
 
-Plan random_quiz(const std::string& code, const std::string& name, int questions, std::vector<std::pair<std::string, std::string>> parts,
-                 const CatalogOptions& o, bool is_english = false) {
+// A quiz as the subject's texts file lays it out: parts that open on a page without a question,
+// and reading passages, so that the section draw starts at one of them.
+Plan quiz_plan(const std::string& code, const std::string& name, const CatalogOptions& o, bool is_shqip,
+               bool is_english = false) {
     const Subject& s = subject(code);
+    const SubjectTexts& t = subject_texts(o, code);
     Plan plan;
     plan.id = "quiz-" + name;
     plan.kind = "quiz";
@@ -255,71 +258,36 @@ Plan random_quiz(const std::string& code, const std::string& name, int questions
     plan.home = Home::Bundled;
     plan.path = "ushtro/" + name;
     plan.title = "Kuiz: " + s.name;
-    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, plan.id));
-    PageHeader h = card_header(s, "Kuiz 1", "Ushtrime për maturën");
-    const int per_part = questions / static_cast<int>(parts.size());
-    int number = 1;
+    QuestionBank bank(t, mix_seed(o.seed, plan.id));
+    Rng rng(o.seed, plan.id + "/passages");
+    PageHeader h = card_header(s, "Kuiz 1", t.quiz.detail);
     std::vector<PageDraft> pages;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        int count = part + 1 == parts.size() ? questions - per_part * static_cast<int>(part) : per_part;
-        pages.push_back(section(o.texts->papers, h, parts[part].first, parts[part].second, number, number + count - 1));
-        for (int i = 0; i < count; ++i) {
-            Question q = bank.next();
+    int number = 1;
+    for (const QuizPart& part : t.quiz.parts) {
+        if (part.passage >= 0) {
+            std::vector<Question> extra;
+            for (const auto& c : part.then) extra.push_back(bank.next(c));
+            std::vector<Question> qs = passage_questions(bank, part.passage, rng);
+            if (part.take > 0) qs.resize(std::min<std::size_t>(qs.size(), static_cast<std::size_t>(part.take)));
+            pages.push_back(passage_card(o.texts->papers, h, bank.passage(part.passage), number,
+                                         number + static_cast<int>(qs.size()) - 1));
+            for (auto* run : {&qs, &extra}) {
+                for (auto& q : *run) {
+                    q.number = number++;
+                    pages.push_back(card(h, q));
+                }
+            }
+            continue;
+        }
+        pages.push_back(section(o.texts->papers, h, part.part, part.title, number, number + part.count - 1));
+        for (int i = 0; i < part.count; ++i) {
+            Question q = part.category.empty() ? bank.next() : bank.next(part.category);
             q.number = number++;
-            pages.push_back(card(h, std::move(q)));
+            pages.push_back(card(h, q));
         }
     }
     for (std::size_t i = 0; i < pages.size(); ++i) plan.pages.push_back({page_name(static_cast<int>(i), 3), pages[i], false});
-    quiz_row(plan, name, false, is_english);
-    return plan;
-}
-
-// The language quiz: reading passages and parts, each opening on a page without a question,
-// so that the section draw starts at one of them.
-Plan language_quiz(const CatalogOptions& o) {
-    const Subject& s = subject("shq");
-    const std::string name = "shq-kuiz-1";
-    Plan plan;
-    plan.id = "quiz-" + name;
-    plan.kind = "quiz";
-    plan.entry = "QuizLoad";
-    plan.subject = "shq";
-    plan.home = Home::Bundled;
-    plan.path = "ushtro/" + name;
-    plan.title = "Kuiz: " + s.name;
-    QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
-    Rng rng(o.seed, plan.id + "/passages");
-    PageHeader h = card_header(s, "Kuiz 1", "Lexim, gramatikë, letërsi");
-    std::vector<PageDraft> pages;
-    int number = 1;
-    auto add_passage = [&](int which, int take, std::vector<Question> extra) {
-        std::vector<Question> qs = passage_questions(bank, which, rng);
-        qs.resize(std::min<std::size_t>(qs.size(), static_cast<std::size_t>(take)));
-        pages.push_back(passage_card(o.texts->papers, h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
-        for (auto& q : qs) {
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-        for (auto& q : extra) {
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-    };
-    auto add_part = [&](const std::string& part, const std::string& title, const std::string& category, int count) {
-        pages.push_back(section(o.texts->papers, h, part, title, number, number + count - 1));
-        for (int i = 0; i < count; ++i) {
-            Question q = bank.next(category);
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-    };
-    add_passage(0, 7, {bank.next("grammar"), bank.next("grammar"), bank.next("grammar")});
-    add_part("Pjesa II", "Gramatikë dhe drejtshkrim", "grammar", 9);
-    add_passage(1, 6, {bank.next("figures"), bank.next("figures"), bank.next("figures"), bank.next("figures")});
-    add_part("Pjesa IV", "Letërsi shqipe", "literature", 9);
-    add_passage(2, 6, {});
-    for (std::size_t i = 0; i < pages.size(); ++i) plan.pages.push_back({page_name(static_cast<int>(i), 3), pages[i], false});
-    quiz_row(plan, name, true);
+    quiz_row(plan, name, is_shqip, is_english);
     return plan;
 }
 
@@ -725,13 +693,10 @@ std::vector<Plan> build_catalog(const CatalogOptions& o) {
     };
     for (const auto& l : lessons) plans.push_back(lesson_plan(l, o));
 
-    plans.push_back(random_quiz("mat", "mat-kuiz-1", 42,
-                                {{"Pjesa I", "Algjebra dhe funksionet"}, {"Pjesa II", "Gjeometria, statistika dhe probabiliteti"}}, o));
-    plans.push_back(language_quiz(o));
+    plans.push_back(quiz_plan("mat", "mat-kuiz-1", o, false));
+    plans.push_back(quiz_plan("shq", "shq-kuiz-1", o, true));
     // Drawn with exclusions: two pages are taken out and positions 22 to 30 never drawn.
-    plans.push_back(random_quiz("tik", "tik-kuiz-1", 40,
-                                {{"Pjesa I", "Sistemet numerike dhe pajisjet"}, {"Pjesa II", "Algoritmet dhe programimi"}}, o,
-                                true));
+    plans.push_back(quiz_plan("tik", "tik-kuiz-1", o, false, true));
 
     plans.push_back(drawn_practice(o));
     plans.push_back(in_order_practice(o));

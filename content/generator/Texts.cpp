@@ -291,6 +291,34 @@ PaperGroup read_paper_group(const Node& n, const SubjectTexts& s) {
     return g;
 }
 
+QuizPart read_quiz_part(const Node& n, const SubjectTexts& s) {
+    QuizPart q;
+    if (n.has("passage")) {
+        n.only_keys({"passage", "take", "then"});
+        Node p = n.at("passage");
+        if (s.passages.empty()) p.fail("the file has no passages");
+        q.passage = p.integer(0, static_cast<int>(s.passages.size()) - 1);
+        if (n.has("take")) q.take = n.at("take").integer(1, 99);
+        if (n.has("then")) {
+            for (const Node& c : n.at("then").items()) {
+                q.then.push_back(c.text());
+                check_category(c, q.then.back(), s);
+            }
+        }
+        return q;
+    }
+    n.only_keys({"part", "title", "category", "count"});
+    q.part = n.at("part").text();
+    q.title = n.at("title").text();
+    if (n.has("category")) {
+        Node c = n.at("category");
+        q.category = c.text();
+        check_category(c, q.category, s);
+    }
+    q.count = n.at("count").integer(1, 99);
+    return q;
+}
+
 std::string read_bounded(const std::filesystem::path& file, const std::string& name) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
@@ -348,7 +376,7 @@ SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::st
     s.file = file.string();
     const json root = parse_bounded(read_bounded(file, s.file), s.file);
     Node n(root, s.file, "");
-    n.only_keys({"categories", "decks", "passages", "lessons", "paper"});
+    n.only_keys({"categories", "decks", "passages", "lessons", "paper", "quiz"});
     if (n.has("decks")) {
         for (const auto& [name, deck] : n.at("decks").members()) {
             if (has_generator(name)) deck.fail("deck \"" + name + "\" has the name of a question generator");
@@ -374,6 +402,10 @@ SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::st
     }
     for (const Node& l : n.at("lessons").nonempty_items()) s.lessons.push_back(read_lesson(l, s));
     for (const Node& g : n.at("paper").nonempty_items()) s.paper.push_back(read_paper_group(g, s));
+    Node quiz = n.at("quiz");
+    quiz.only_keys({"detail", "parts"});
+    s.quiz.detail = quiz.at("detail").text();
+    for (const Node& p : quiz.at("parts").nonempty_items()) s.quiz.parts.push_back(read_quiz_part(p, s));
     return s;
 }
 

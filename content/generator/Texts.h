@@ -84,6 +84,23 @@ struct PaperGroup {
     std::vector<PaperItem> items;
 };
 
+// One run of a quiz's pages: a part's opening page with its questions, or a reading passage
+// with its first questions and some more drawn after them.
+struct QuizPart {
+    int passage = -1;               // -1 for a part
+    int take = 0;                   // passage: how many of its questions; 0 for all
+    std::vector<std::string> then;  // passage: the categories drawn after its questions
+    std::string part;               // "Pjesa I"
+    std::string title;
+    std::string category;           // part: empty for the subject's round robin
+    int count = 0;                  // part: how many questions
+};
+
+struct QuizTexts {
+    std::string detail;  // the card header's second line
+    std::vector<QuizPart> parts;
+};
+
 struct SubjectTexts {
     std::string code;                                  // "mat"
     std::string file;                                  // where it was read from, for messages
@@ -92,6 +109,7 @@ struct SubjectTexts {
     std::vector<CaseStudy> passages;
     std::vector<LessonText> lessons;
     std::vector<PaperGroup> paper;  // the question groups of the subject's exam papers
+    QuizTexts quiz;                 // the subject's quiz
 };
 
 // The wording that papers of every subject share, read from papers.json. Placeholders such as

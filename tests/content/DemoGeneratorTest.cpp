@@ -107,7 +107,9 @@ nlohmann::json small_texts() {
       "paper": [{"heading": "Pjesa I", "subheading": "Rrethoni.",
                  "questions": [{"category": "grammar"}, {"category": "linear", "open": true, "points": 3},
                                {"text": "Ese.", "points": 10, "steps": ["skema"], "answer": "sipas skemës"}]},
-                {"passage": 0}]
+                {"passage": 0}],
+      "quiz": {"detail": "Ushtrime", "parts": [{"part": "Pjesa I", "title": "Gramatikë", "count": 2},
+                                              {"passage": 0, "take": 1, "then": ["grammar"]}]}
     })");
 }
 
@@ -158,6 +160,8 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
         {"no such passage", [](auto& j) { j[ptr("/paper/1/passage")] = 1; }, "at /paper/1/passage: expected a number from 0 to 0"},
         {"points of a closed question", [](auto& j) { j[ptr("/paper/0/questions/0/points")] = 2; },
          "at /paper/0/questions/0/points: only an open question carries its points"},
+        {"unknown quiz category", [](auto& j) { j[ptr("/quiz/parts/1/then/0")] = "gramatika"; },
+         "at /quiz/parts/1/then/0: unknown category \"gramatika\": no question generator and no deck of this file has that name"},
         {"unknown placeholder", [](auto& j) { j[ptr("/lessons/0/theory/0/examples/0/text")] = "Zgjidhni {formul}."; },
          "at /lessons/0/theory/0/examples/0/text: unknown placeholder \"{formul}\""},
     };
