@@ -107,8 +107,11 @@ std::string hex(long v) {
     }
     return s;
 }
-// ---- The generated categories: numbers drawn per question --------------------------------------
-// Their sentences are built around the drawn numbers, so they live with the drawing.
+
+// The drawn categories, one function each. Their sentences are built around the drawn numbers,
+// so they live here rather than in the texts files.
+
+// ---- Matematikë -----------------------------------------------------------------------------
 
 Question math_linear(Rng& r) {
     Question q;
@@ -481,6 +484,8 @@ Question math_vectors(Rng& r) {
     return q;
 }
 
+// ---- Informatikë ---------------------------------------------------------------------------
+
 Question informatics_binary(Rng& r) {
     Question q;
     long v = r.range(19, 120);
@@ -643,6 +648,7 @@ Question informatics_spreadsheet(Rng& r) {
     q.answer = std::to_string(right);
     return q;
 }
+
 using Generator = Question (*)(Rng&);
 
 // Every category whose questions are drawn rather than dealt from a deck of a texts file.
