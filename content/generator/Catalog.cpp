@@ -185,7 +185,7 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
     plan.home = ls.home;
     plan.path = "mesime/" + ls.name;
     QuestionBank bank(subject_texts(o, ls.code), mix_seed(o.seed, plan.id));
-    LessonContent content = lesson_content(subject_texts(o, ls.code), ls.which, bank);
+    LessonContent content = lesson_content(subject_texts(o, ls.code), o.texts->lesson_pages, ls.which, bank);
     plan.title = content.title;
     PageHeader h;
     h.subject = s.name + " · Klasa XII";

@@ -7,11 +7,11 @@ namespace demo {
 
 namespace {
 
-PageDraft intro(int number, const std::string& title, std::vector<std::string> goals, std::vector<std::string> paragraphs,
+PageDraft intro(const LessonPageTexts& t, int number, const std::string& title, std::vector<std::string> goals, std::vector<std::string> paragraphs,
                std::string note = {}, Figure figure = {}) {
     PageDraft p;
     p.kind = PageKind::LessonIntro;
-    p.heading = "Mësimi " + std::to_string(number);
+    p.heading = fill(t.intro_heading, {{"number", std::to_string(number)}});
     p.subheading = title;
     p.bullets = std::move(goals);
     p.paragraphs = std::move(paragraphs);
@@ -60,19 +60,14 @@ Question open_task(std::string text, std::vector<std::string> sample, std::strin
 }
 
 // Three exercise pages with their help pages; questions are numbered on across the pages.
-void add_exercises(LessonContent& l, std::vector<std::vector<Question>> pages) {
-    static const char* headings[] = {"Ushtrime", "Ushtrime të tjera", "Test i shkurtër"};
-    static const char* instructions[] = {
-        "Zgjidhni ushtrimet në fletore. Zgjidhjet i gjeni te faqja e ndihmës.",
-        "Shkruani të gjitha veprimet. Kontrolloni rezultatin me faqen e ndihmës.",
-        "Për secilën pyetje rrethoni shkronjën e përgjigjes së saktë.",
-    };
+void add_exercises(const LessonPageTexts& t, LessonContent& l, std::vector<std::vector<Question>> pages) {
     int number = 1;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         PageDraft p;
         p.kind = PageKind::Exercises;
-        p.heading = headings[i % 3];
-        p.paragraphs = {instructions[i % 3]};
+        const auto& wording = t.exercise_pages[i % t.exercise_pages.size()];
+        p.heading = wording.heading;
+        p.paragraphs = {wording.instruction};
         int first = number;
         for (auto& q : pages[i]) {
             q.number = number++;
@@ -80,8 +75,8 @@ void add_exercises(LessonContent& l, std::vector<std::vector<Question>> pages) {
         }
         PageDraft h;
         h.kind = PageKind::Help;
-        h.heading = "Ndihmë";
-        h.subheading = "Zgjidhjet e ushtrimeve " + std::to_string(first) + "–" + std::to_string(number - 1);
+        h.heading = t.help_heading;
+        h.subheading = fill(t.help_subheading, {{"first", std::to_string(first)}, {"last", std::to_string(number - 1)}});
         h.questions = p.questions;
         for (auto& q : h.questions) q.figure = {};
         l.helped.push_back(static_cast<int>(l.pages.size()));
@@ -114,13 +109,13 @@ Question drawn_example(const LessonExample& e, QuestionBank& bank) {
 
 }  // namespace
 
-LessonContent lesson_content(const SubjectTexts& texts, int which, QuestionBank& bank) {
+LessonContent lesson_content(const SubjectTexts& texts, const LessonPageTexts& wording, int which, QuestionBank& bank) {
     if (which < 0 || static_cast<std::size_t>(which) >= texts.lessons.size())
         throw std::invalid_argument("no lesson " + std::to_string(which + 1) + " in " + texts.file);
     const LessonText& t = texts.lessons[static_cast<std::size_t>(which)];
     LessonContent l;
     l.title = t.title;
-    l.pages.push_back(intro(which + 1, t.title, t.goals, t.paragraphs, t.note, t.figure));
+    l.pages.push_back(intro(wording, which + 1, t.title, t.goals, t.paragraphs, t.note, t.figure));
     // Questions are drawn in page order, so that a lesson's pages stay the same for a seed.
     int example_number = 0;
     for (const LessonTheory& page : t.theory) {
@@ -141,7 +136,7 @@ LessonContent lesson_content(const SubjectTexts& texts, int which, QuestionBank&
                                             : exercise(bank.next(x.category), x.open));
         pages.push_back(std::move(qs));
     }
-    add_exercises(l, std::move(pages));
+    add_exercises(wording, l, std::move(pages));
     return l;
 }
 

@@ -16,7 +16,8 @@ struct LessonContent {
     std::vector<PageDraft> help;   // the help page of each of them, in the same order
 };
 
-// `which` counts from 0 in the lessons of `texts`; `bank` draws the questions.
-LessonContent lesson_content(const SubjectTexts& texts, int which, QuestionBank& bank);
+// `which` counts from 0 in the lessons of `texts`; `wording` is what every lesson shares; `bank`
+// draws the questions.
+LessonContent lesson_content(const SubjectTexts& texts, const LessonPageTexts& wording, int which, QuestionBank& bank);
 
 }  // namespace demo

@@ -409,22 +409,35 @@ SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::st
     return s;
 }
 
-PaperTexts load_paper_texts(const std::filesystem::path& file) {
+CommonTexts load_common_texts(const std::filesystem::path& file) {
     const std::string name = file.string();
     const json root = parse_bounded(read_bounded(file, name), name);
     Node n(root, name, "");
-    n.only_keys({"practice_rules", "exam_rules", "section", "passage_card", "paper_passage", "solution_notes"});
-    PaperTexts t;
-    t.practice_rules = n.at("practice_rules").template_texts({"questions"});
-    t.exam_rules = n.at("exam_rules").template_texts({"questions"});
-    t.section = n.at("section").template_texts({"count", "first", "last"});
-    t.passage_card = n.at("passage_card").template_text({"first", "last"});
-    t.paper_passage = n.at("paper_passage").template_text({"first", "last"});
-    Node notes = n.at("solution_notes");
+    n.only_keys({"papers", "lessons"});
+    CommonTexts c;
+    Node papers = n.at("papers");
+    papers.only_keys({"practice_rules", "exam_rules", "section", "passage_card", "paper_passage", "solution_notes"});
+    PaperTexts& t = c.papers;
+    t.practice_rules = papers.at("practice_rules").template_texts({"questions"});
+    t.exam_rules = papers.at("exam_rules").template_texts({"questions"});
+    t.section = papers.at("section").template_texts({"count", "first", "last"});
+    t.passage_card = papers.at("passage_card").template_text({"first", "last"});
+    t.paper_passage = papers.at("paper_passage").template_text({"first", "last"});
+    Node notes = papers.at("solution_notes");
     notes.only_keys({"with_open_questions", "choice_only"});
     t.solution_note_open = notes.at("with_open_questions").text();
     t.solution_note_choice = notes.at("choice_only").text();
-    return t;
+    Node lessons = n.at("lessons");
+    lessons.only_keys({"intro_heading", "exercise_pages", "help_heading", "help_subheading"});
+    LessonPageTexts& l = c.lessons;
+    l.intro_heading = lessons.at("intro_heading").template_text({"number"});
+    for (const Node& page : lessons.at("exercise_pages").nonempty_items()) {
+        page.only_keys({"heading", "instruction"});
+        l.exercise_pages.push_back({page.at("heading").text(), page.at("instruction").text()});
+    }
+    l.help_heading = lessons.at("help_heading").text();
+    l.help_subheading = lessons.at("help_subheading").template_text({"first", "last"});
+    return c;
 }
 
 std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
@@ -439,7 +452,9 @@ std::string fill(std::string text, const std::vector<std::pair<std::string, std:
 DemoTexts load_texts(const std::filesystem::path& dir) {
     DemoTexts t;
     for (const auto& code : text_subjects()) t.subjects[code] = load_subject_texts(dir / (code + ".json"), code);
-    t.papers = load_paper_texts(dir / "papers.json");
+    CommonTexts common = load_common_texts(dir / "common.json");
+    t.papers = std::move(common.papers);
+    t.lesson_pages = std::move(common.lessons);
     return t;
 }
 

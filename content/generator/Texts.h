@@ -112,8 +112,8 @@ struct SubjectTexts {
     QuizTexts quiz;                 // the subject's quiz
 };
 
-// The wording that papers of every subject share, read from papers.json. Placeholders such as
-// "{questions}" are filled in by fill().
+// The wording that papers of every subject share. Placeholders such as "{questions}" are
+// filled in by fill().
 struct PaperTexts {
     std::vector<std::string> practice_rules;  // {questions}
     std::vector<std::string> exam_rules;      // {questions}
@@ -124,12 +124,31 @@ struct PaperTexts {
     std::string solution_note_choice;         // a solution page of choice questions only
 };
 
+// The wording that lessons of every subject share.
+struct LessonPageTexts {
+    std::string intro_heading;  // {number}
+    struct ExercisePage {
+        std::string heading;
+        std::string instruction;
+    };
+    std::vector<ExercisePage> exercise_pages;  // page i of a lesson takes entry i, round the list
+    std::string help_heading;
+    std::string help_subheading;  // {first}, {last}
+};
+
+// What common.json holds: the wording shared by every subject.
+struct CommonTexts {
+    PaperTexts papers;
+    LessonPageTexts lessons;
+};
+
 // `text` with each "{name}" of `values` replaced.
 std::string fill(std::string text, const std::vector<std::pair<std::string, std::string>>& values);
 
 struct DemoTexts {
     std::map<std::string, SubjectTexts> subjects;
     PaperTexts papers;
+    LessonPageTexts lesson_pages;
     // Throws std::invalid_argument for a subject that has no texts.
     const SubjectTexts& subject(const std::string& code) const;
 };
@@ -137,11 +156,11 @@ struct DemoTexts {
 // The subjects whose texts the demo content needs.
 const std::vector<std::string>& text_subjects();
 
-// Reads <dir>/<code>.json for each of text_subjects() and <dir>/papers.json. Throws TextsError for a missing, oversized
+// Reads <dir>/<code>.json for each of text_subjects() and <dir>/common.json. Throws TextsError for a missing, oversized
 // or malformed file, a missing key, a value of the wrong type, or a category that no generator
 // and no deck of the file builds.
 DemoTexts load_texts(const std::filesystem::path& dir);
 SubjectTexts load_subject_texts(const std::filesystem::path& file, const std::string& code);
-PaperTexts load_paper_texts(const std::filesystem::path& file);
+CommonTexts load_common_texts(const std::filesystem::path& file);
 
 }  // namespace demo

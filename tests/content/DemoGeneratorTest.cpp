@@ -172,15 +172,16 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
         EXPECT_EQ(load_error(file), file.string() + ": " + c.expected) << c.fault;
     }
 
-    // The shared paper wording checks its placeholders the same way.
-    nlohmann::json papers = nlohmann::json::parse(testing_support::read_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "papers.json"));
-    papers["exam_rules"][1] = "Testi ka {question} pyetje.";
-    testing_support::write_file(dir / "papers.json", papers.dump());
+    // The wording every subject shares checks its placeholders the same way.
+    nlohmann::json common = nlohmann::json::parse(testing_support::read_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "common.json"));
+    common[ptr("/papers/exam_rules/1")] = "Testi ka {question} pyetje.";
+    testing_support::write_file(dir / "common.json", common.dump());
     try {
-        demo::load_paper_texts(dir / "papers.json");
+        demo::load_common_texts(dir / "common.json");
         ADD_FAILURE() << "a misspelt placeholder was taken";
     } catch (const demo::TextsError& e) {
-        EXPECT_EQ(std::string(e.what()), (dir / "papers.json").string() + ": at /exam_rules/1: unknown placeholder \"{question}\"");
+        EXPECT_EQ(std::string(e.what()),
+                  (dir / "common.json").string() + ": at /papers/exam_rules/1: unknown placeholder \"{question}\"");
     }
 
     // Faults of the file itself: not JSON, too deep, too big, not there.
@@ -354,7 +355,7 @@ TEST(DemoGeneratorRun, ABrokenTextsFileStopsTheRunWithItsFileAndPath) {
     fs::create_directories(data);
     for (const auto& code : demo::text_subjects())
         fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / (code + ".json"), data / (code + ".json"));
-    fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "papers.json", data / "papers.json");
+    fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "common.json", data / "common.json");
     nlohmann::json shq = nlohmann::json::parse(testing_support::read_file(data / "shq.json"));
     shq["passages"][2]["questions"][1].erase("steps");
     testing_support::write_file(data / "shq.json", shq.dump(2));
