@@ -346,7 +346,10 @@ Plan drawn_practice(const CatalogOptions& o) {
     paper.detail = "Sipas modelit të Maturës 2019";
     PageHeader h = card_header(s, "Test praktik 2019", "Matura Shtetërore");
     const int questions = 22;
-    plan.pages.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", rules(o.texts->papers.practice_rules, questions)), false});
+    plan.pages.push_back({page_name(0, 3),
+                          cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
+                                rules(o.texts->papers.practice_rules, questions)),
+                          false});
     for (auto& p : question_cards(h, bank, questions, 3, 1)) plan.pages.push_back(std::move(p));
     plan.pages.push_back({page_name(questions + 1, 3), notes(paper), false});
     plan.pages.front().draft.page_number = 1;
@@ -379,7 +382,8 @@ Plan in_order_practice(const CatalogOptions& o) {
     int number = 1;
     auto passage = [&](int which) {
         std::vector<Question> qs = passage_questions(bank, which, rng);
-        pages.push_back(passage_card(o.texts->papers, h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
+        pages.push_back(
+            passage_card(o.texts->papers, h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
         for (auto& q : qs) {
             q.number = number++;
             pages.push_back(card(h, q));
@@ -397,7 +401,10 @@ Plan in_order_practice(const CatalogOptions& o) {
     passage(0);
     some("literature", 5);
     std::vector<PageOut> out;
-    out.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", rules(o.texts->papers.practice_rules, number - 1)), false});
+    out.push_back({page_name(0, 3),
+                   cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
+                         rules(o.texts->papers.practice_rules, number - 1)),
+                   false});
     for (auto& p : pages) out.push_back({page_name(static_cast<int>(out.size()), 3), p, false});
     out.push_back({page_name(static_cast<int>(out.size()), 3), notes(paper), false});
     out.front().draft.page_number = 1;
@@ -567,7 +574,8 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
     int total_q = 0;
     for (const auto& p : qpages) total_q += static_cast<int>(p.questions.size());
     PaperPages out;
-    out.pages.push_back({"", cover(h, s.upper, month_text + " " + year, rules(o.texts->papers.exam_rules, total_q)), false});
+    out.pages.push_back(
+        {"", cover(h, s.upper, month_text + " " + year, rules(o.texts->papers.exam_rules, total_q)), false});
     for (auto& p : qpages) {
         out.solved.push_back(static_cast<int>(out.pages.size()));
         out.solutions.push_back({"", solution_page(o.texts->papers, h, p.questions), true});

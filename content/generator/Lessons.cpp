@@ -7,8 +7,8 @@ namespace demo {
 
 namespace {
 
-PageDraft intro(const LessonPageTexts& t, int number, const std::string& title, std::vector<std::string> goals, std::vector<std::string> paragraphs,
-               std::string note = {}, Figure figure = {}) {
+PageDraft intro(const LessonPageTexts& t, int number, const std::string& title, std::vector<std::string> goals,
+                std::vector<std::string> paragraphs, std::string note, Figure figure) {
     PageDraft p;
     p.kind = PageKind::LessonIntro;
     p.heading = fill(t.intro_heading, {{"number", std::to_string(number)}});

@@ -59,7 +59,8 @@ public:
     std::vector<std::pair<std::string, Node>> members() const {
         expect_object();
         std::vector<std::pair<std::string, Node>> out;
-        for (auto it = v_->begin(); it != v_->end(); ++it) out.emplace_back(it.key(), Node(*it, *file_, path_ + "/" + it.key()));
+        for (auto it = v_->begin(); it != v_->end(); ++it)
+            out.emplace_back(it.key(), Node(*it, *file_, path_ + "/" + it.key()));
         return out;
     }
 
@@ -159,7 +160,8 @@ Figure read_figure(const Node& n) {
     Figure f;
     Node kind = n.at("kind");
     std::string name = kind.str();
-    auto it = std::find_if(std::begin(kFigureKinds), std::end(kFigureKinds), [&](const auto& k) { return name == k.first; });
+    auto it = std::find_if(std::begin(kFigureKinds), std::end(kFigureKinds),
+                           [&](const auto& k) { return name == k.first; });
     if (it == std::end(kFigureKinds)) kind.fail("unknown figure kind \"" + name + "\"");
     f.kind = it->second;
     if (n.has("values"))

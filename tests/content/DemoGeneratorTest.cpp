@@ -131,6 +131,7 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
     EXPECT_EQ(good.lessons.at(0).theory.at(0).figure.values, (std::vector<double>{1, 0, -1}));
 
     using ptr = nlohmann::json::json_pointer;
+    const std::string unbuilt = ": no question generator and no deck of this file has that name";
     struct Case {
         const char* fault;
         std::function<void(nlohmann::json&)> edit;
@@ -142,9 +143,10 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
          "at /decks/grammar/0/options: expected an array, found a string"},
         {"wrong item type", [](auto& j) { j[ptr("/lessons/0/exercises/0/0/open")] = 1; },
          "at /lessons/0/exercises/0/0/open: expected true or false, found a number"},
-        {"unknown category", [](auto& j) { j["categories"][1] = "grammer"; }, "at /categories/1: unknown category \"grammer\": no question generator and no deck of this file has that name"},
+        {"unknown category", [](auto& j) { j["categories"][1] = "grammer"; },
+         "at /categories/1: unknown category \"grammer\"" + unbuilt},
         {"unknown exercise category", [](auto& j) { j[ptr("/lessons/0/exercises/0/0/category")] = "algebra"; },
-         "at /lessons/0/exercises/0/0/category: unknown category \"algebra\": no question generator and no deck of this file has that name"},
+         "at /lessons/0/exercises/0/0/category: unknown category \"algebra\"" + unbuilt},
         {"deck shadowing a generator", [](auto& j) { j["decks"]["linear"] = j["decks"]["grammar"]; },
          "at /decks/linear: deck \"linear\" has the name of a question generator"},
         {"misspelt key", [](auto& j) { j[ptr("/passages/0/paragrafs")] = nlohmann::json::array(); },
@@ -157,11 +159,12 @@ TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
          "at /lessons/0/intro/goals/0: expected a text, found an empty string"},
         {"unknown figure", [](auto& j) { j[ptr("/lessons/0/theory/0/figure/kind")] = "Hexagon"; },
          "at /lessons/0/theory/0/figure/kind: unknown figure kind \"Hexagon\""},
-        {"no such passage", [](auto& j) { j[ptr("/paper/1/passage")] = 1; }, "at /paper/1/passage: expected a number from 0 to 0"},
+        {"no such passage", [](auto& j) { j[ptr("/paper/1/passage")] = 1; },
+         "at /paper/1/passage: expected a number from 0 to 0"},
         {"points of a closed question", [](auto& j) { j[ptr("/paper/0/questions/0/points")] = 2; },
          "at /paper/0/questions/0/points: only an open question carries its points"},
         {"unknown quiz category", [](auto& j) { j[ptr("/quiz/parts/1/then/0")] = "gramatika"; },
-         "at /quiz/parts/1/then/0: unknown category \"gramatika\": no question generator and no deck of this file has that name"},
+         "at /quiz/parts/1/then/0: unknown category \"gramatika\"" + unbuilt},
         {"unknown placeholder", [](auto& j) { j[ptr("/lessons/0/theory/0/examples/0/text")] = "Zgjidhni {formul}."; },
          "at /lessons/0/theory/0/examples/0/text: unknown placeholder \"{formul}\""},
     };
