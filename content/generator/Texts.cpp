@@ -147,12 +147,18 @@ private:
 };
 
 const std::pair<const char*, FigureKind> kFigureKinds[] = {
-    {"Parabola", FigureKind::Parabola},     {"Triangle", FigureKind::Triangle},
-    {"RightTriangle", FigureKind::RightTriangle}, {"Circle", FigureKind::Circle},
-    {"NumberLine", FigureKind::NumberLine}, {"Flowchart", FigureKind::Flowchart},
-    {"LogicCircuit", FigureKind::LogicCircuit}, {"BlockDiagram", FigureKind::BlockDiagram},
-    {"Code", FigureKind::Code},             {"Table", FigureKind::Table},
-    {"BarChart", FigureKind::BarChart},     {"Vectors", FigureKind::Vectors},
+    {"Parabola", FigureKind::Parabola},
+    {"Triangle", FigureKind::Triangle},
+    {"RightTriangle", FigureKind::RightTriangle},
+    {"Circle", FigureKind::Circle},
+    {"NumberLine", FigureKind::NumberLine},
+    {"Flowchart", FigureKind::Flowchart},
+    {"LogicCircuit", FigureKind::LogicCircuit},
+    {"BlockDiagram", FigureKind::BlockDiagram},
+    {"Code", FigureKind::Code},
+    {"Table", FigureKind::Table},
+    {"BarChart", FigureKind::BarChart},
+    {"Vectors", FigureKind::Vectors},
 };
 
 Figure read_figure(const Node& n) {
