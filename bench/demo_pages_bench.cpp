@@ -20,7 +20,8 @@ demo::TextRenderer& text() {
 }
 
 demo::PageDraft paper_page() {
-    demo::QuestionBank bank("mat", 42);
+    static const demo::DemoTexts texts = demo::load_texts(PROVIM_DEMO_TEXTS_DIR);
+    demo::QuestionBank bank(texts.subject("mat"), 42);
     demo::PageDraft p;
     p.kind = demo::PageKind::Questions;
     p.header = {"Matematikë", "MATURA SHTETËRORE 2021", "Sesioni i qershorit", "Varianti A"};

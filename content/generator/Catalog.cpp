@@ -79,6 +79,8 @@ std::string storage_link(const std::string& base, const std::string& object) {
     return base + escaped + "?alt=media";
 }
 
+const SubjectTexts& subject_texts(const CatalogOptions& o, const std::string& code) { return o.texts->subject(code); }
+
 PageHeader card_header(const Subject& s, const std::string& title, const std::string& detail) {
     PageHeader h;
     h.subject = s.name;
@@ -95,31 +97,32 @@ PageDraft card(const PageHeader& h, Question q) {
     return p;
 }
 
-PageDraft section(const PageHeader& h, const std::string& part, const std::string& title, int first, int last) {
+PageDraft section(const PaperTexts& t, const PageHeader& h, const std::string& part, const std::string& title, int first,
+                  int last) {
     PageDraft p;
     p.kind = PageKind::Section;
     p.header = h;
     p.heading = part;
     p.subheading = title;
-    p.paragraphs = {"Kjo pjesë ka " + std::to_string(last - first + 1) + " pyetje, nga pyetja " + std::to_string(first) +
-                    " deri te pyetja " + std::to_string(last) + ".",
-                    "Për secilën pyetje vetëm njëra nga alternativat A, B, C, D është e saktë."};
+    for (const auto& line : t.section)
+        p.paragraphs.push_back(fill(line, {{"count", std::to_string(last - first + 1)},
+                                           {"first", std::to_string(first)},
+                                           {"last", std::to_string(last)}}));
     return p;
 }
 
-PageDraft passage_card(const PageHeader& h, const CaseStudy& c, int first, int last) {
+PageDraft passage_card(const PaperTexts& t, const PageHeader& h, const CaseStudy& c, int first, int last) {
     PageDraft p;
     p.kind = PageKind::Passage;
     p.header = h;
     p.heading = c.heading;
-    p.subheading = "Lexoni me vëmendje tekstin dhe përgjigjuni pyetjeve " + std::to_string(first) + "–" +
-                   std::to_string(last) + ".";
+    p.subheading = fill(t.passage_card, {{"first", std::to_string(first)}, {"last", std::to_string(last)}});
     p.paragraphs = c.paragraphs;
     return p;
 }
 
-std::vector<Question> passage_questions(int which, Rng& rng) {
-    std::vector<Question> qs = QuestionBank::passage(which).questions;
+std::vector<Question> passage_questions(const QuestionBank& bank, int which, Rng& rng) {
+    std::vector<Question> qs = bank.passage(which).questions;
     for (auto& q : qs) shuffle_options(q, rng);
     return qs;
 }
@@ -181,8 +184,8 @@ Plan lesson_plan(const LessonSpec& ls, const CatalogOptions& o) {
     plan.subject = ls.code;
     plan.home = ls.home;
     plan.path = "mesime/" + ls.name;
-    QuestionBank bank(ls.code, mix_seed(o.seed, plan.id));
-    LessonContent content = lesson_content(ls.code, ls.which, bank);
+    QuestionBank bank(subject_texts(o, ls.code), mix_seed(o.seed, plan.id));
+    LessonContent content = lesson_content(subject_texts(o, ls.code), o.texts->lesson_pages, ls.which, bank);
     plan.title = content.title;
     PageHeader h;
     h.subject = s.name + " · Klasa XII";
@@ -241,9 +244,12 @@ void quiz_row(Plan& plan, const std::string& name, bool is_shqip, bool is_englis
     plan.checks = {{"key_mode", "quiz"}};
 }
 
-Plan random_quiz(const std::string& code, const std::string& name, int questions, std::vector<std::pair<std::string, std::string>> parts,
-                 const CatalogOptions& o, bool is_english = false) {
+// A quiz as the subject's texts file lays it out: parts that open on a page without a question,
+// and reading passages, so that the section draw starts at one of them.
+Plan quiz_plan(const std::string& code, const std::string& name, const CatalogOptions& o, bool is_shqip,
+               bool is_english = false) {
     const Subject& s = subject(code);
+    const SubjectTexts& t = subject_texts(o, code);
     Plan plan;
     plan.id = "quiz-" + name;
     plan.kind = "quiz";
@@ -252,81 +258,45 @@ Plan random_quiz(const std::string& code, const std::string& name, int questions
     plan.home = Home::Bundled;
     plan.path = "ushtro/" + name;
     plan.title = "Kuiz: " + s.name;
-    QuestionBank bank(code, mix_seed(o.seed, plan.id));
-    PageHeader h = card_header(s, "Kuiz 1", "Ushtrime për maturën");
-    const int per_part = questions / static_cast<int>(parts.size());
-    int number = 1;
+    QuestionBank bank(t, mix_seed(o.seed, plan.id));
+    Rng rng(o.seed, plan.id + "/passages");
+    PageHeader h = card_header(s, "Kuiz 1", t.quiz.detail);
     std::vector<PageDraft> pages;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        int count = part + 1 == parts.size() ? questions - per_part * static_cast<int>(part) : per_part;
-        pages.push_back(section(h, parts[part].first, parts[part].second, number, number + count - 1));
-        for (int i = 0; i < count; ++i) {
-            Question q = bank.next();
+    int number = 1;
+    for (const QuizPart& part : t.quiz.parts) {
+        if (part.passage >= 0) {
+            std::vector<Question> extra;
+            for (const auto& c : part.then) extra.push_back(bank.next(c));
+            std::vector<Question> qs = passage_questions(bank, part.passage, rng);
+            if (part.take > 0) qs.resize(std::min<std::size_t>(qs.size(), static_cast<std::size_t>(part.take)));
+            pages.push_back(passage_card(o.texts->papers, h, bank.passage(part.passage), number,
+                                         number + static_cast<int>(qs.size()) - 1));
+            for (auto* run : {&qs, &extra}) {
+                for (auto& q : *run) {
+                    q.number = number++;
+                    pages.push_back(card(h, q));
+                }
+            }
+            continue;
+        }
+        pages.push_back(section(o.texts->papers, h, part.part, part.title, number, number + part.count - 1));
+        for (int i = 0; i < part.count; ++i) {
+            Question q = part.category.empty() ? bank.next() : bank.next(part.category);
             q.number = number++;
-            pages.push_back(card(h, std::move(q)));
+            pages.push_back(card(h, q));
         }
     }
     for (std::size_t i = 0; i < pages.size(); ++i) plan.pages.push_back({page_name(static_cast<int>(i), 3), pages[i], false});
-    quiz_row(plan, name, false, is_english);
-    return plan;
-}
-
-// The language quiz: reading passages and parts, each opening on a page without a question,
-// so that the section draw starts at one of them.
-Plan language_quiz(const CatalogOptions& o) {
-    const Subject& s = subject("shq");
-    const std::string name = "shq-kuiz-1";
-    Plan plan;
-    plan.id = "quiz-" + name;
-    plan.kind = "quiz";
-    plan.entry = "QuizLoad";
-    plan.subject = "shq";
-    plan.home = Home::Bundled;
-    plan.path = "ushtro/" + name;
-    plan.title = "Kuiz: " + s.name;
-    QuestionBank bank("shq", mix_seed(o.seed, plan.id));
-    Rng rng(o.seed, plan.id + "/passages");
-    PageHeader h = card_header(s, "Kuiz 1", "Lexim, gramatikë, letërsi");
-    std::vector<PageDraft> pages;
-    int number = 1;
-    auto add_passage = [&](int which, int take, std::vector<Question> extra) {
-        std::vector<Question> qs = passage_questions(which, rng);
-        qs.resize(std::min<std::size_t>(qs.size(), static_cast<std::size_t>(take)));
-        pages.push_back(passage_card(h, QuestionBank::passage(which), number, number + static_cast<int>(qs.size()) - 1));
-        for (auto& q : qs) {
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-        for (auto& q : extra) {
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-    };
-    auto add_part = [&](const std::string& part, const std::string& title, const std::string& category, int count) {
-        pages.push_back(section(h, part, title, number, number + count - 1));
-        for (int i = 0; i < count; ++i) {
-            Question q = bank.next(category);
-            q.number = number++;
-            pages.push_back(card(h, q));
-        }
-    };
-    add_passage(0, 7, {bank.next("grammar"), bank.next("grammar"), bank.next("grammar")});
-    add_part("Pjesa II", "Gramatikë dhe drejtshkrim", "grammar", 9);
-    add_passage(1, 6, {bank.next("figures"), bank.next("figures"), bank.next("figures"), bank.next("figures")});
-    add_part("Pjesa IV", "Letërsi shqipe", "literature", 9);
-    add_passage(2, 6, {});
-    for (std::size_t i = 0; i < pages.size(); ++i) plan.pages.push_back({page_name(static_cast<int>(i), 3), pages[i], false});
-    quiz_row(plan, name, true);
+    quiz_row(plan, name, is_shqip, is_english);
     return plan;
 }
 
 // ---- practice papers ------------------------------------------------------------------------
 
-std::vector<std::string> practice_rules(int questions) {
-    return {"Koha për zhvillimin e testit është 90 minuta.",
-            "Testi ka " + std::to_string(questions) + " pyetje me katër alternativa: A, B, C, D.",
-            "Për secilën pyetje vetëm njëra alternativë është e saktë. Çdo përgjigje e saktë vlerësohet me 1 pikë.",
-            "Nuk lejohet përdorimi i telefonit celular."};
+std::vector<std::string> rules(const std::vector<std::string>& lines, int questions) {
+    std::vector<std::string> out;
+    for (const auto& line : lines) out.push_back(fill(line, {{"questions", std::to_string(questions)}}));
+    return out;
 }
 
 // One entry for every page, a placeholder for pages without a question: the key of a drawn test.
@@ -369,14 +339,17 @@ Plan drawn_practice(const CatalogOptions& o) {
     plan.home = Home::Package;
     plan.path = "praktika/" + name;
     plan.title = "Test praktik 2019";
-    QuestionBank bank("mat", mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, "mat"), mix_seed(o.seed, plan.id));
     PageHeader paper;
     paper.subject = s.name;
     paper.title = "TEST PRAKTIK";
     paper.detail = "Sipas modelit të Maturës 2019";
     PageHeader h = card_header(s, "Test praktik 2019", "Matura Shtetërore");
     const int questions = 22;
-    plan.pages.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", practice_rules(questions)), false});
+    plan.pages.push_back({page_name(0, 3),
+                          cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
+                                rules(o.texts->papers.practice_rules, questions)),
+                          false});
     for (auto& p : question_cards(h, bank, questions, 3, 1)) plan.pages.push_back(std::move(p));
     plan.pages.push_back({page_name(questions + 1, 3), notes(paper), false});
     plan.pages.front().draft.page_number = 1;
@@ -398,7 +371,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     plan.home = Home::Package;
     plan.path = "praktika/" + name;
     plan.title = "Test praktik 2019";
-    QuestionBank bank("shq", mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
     PageHeader paper;
     paper.subject = s.name;
@@ -408,8 +381,9 @@ Plan in_order_practice(const CatalogOptions& o) {
     std::vector<PageDraft> pages;
     int number = 1;
     auto passage = [&](int which) {
-        std::vector<Question> qs = passage_questions(which, rng);
-        pages.push_back(passage_card(h, QuestionBank::passage(which), number, number + static_cast<int>(qs.size()) - 1));
+        std::vector<Question> qs = passage_questions(bank, which, rng);
+        pages.push_back(
+            passage_card(o.texts->papers, h, bank.passage(which), number, number + static_cast<int>(qs.size()) - 1));
         for (auto& q : qs) {
             q.number = number++;
             pages.push_back(card(h, q));
@@ -427,7 +401,10 @@ Plan in_order_practice(const CatalogOptions& o) {
     passage(0);
     some("literature", 5);
     std::vector<PageOut> out;
-    out.push_back({page_name(0, 3), cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019", practice_rules(number - 1)), false});
+    out.push_back({page_name(0, 3),
+                   cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
+                         rules(o.texts->papers.practice_rules, number - 1)),
+                   false});
     for (auto& p : pages) out.push_back({page_name(static_cast<int>(out.size()), 3), p, false});
     out.push_back({page_name(static_cast<int>(out.size()), 3), notes(paper), false});
     out.front().draft.page_number = 1;
@@ -453,7 +430,7 @@ Plan plain_practice(const std::string& code, const std::string& name, const std:
     plan.path = "praktika/" + name;
     std::string year = name.substr(4, 4);
     plan.title = "Test praktik " + year;
-    QuestionBank bank(code, mix_seed(o.seed, plan.id));
+    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, plan.id));
     PageHeader h = card_header(s, "Test praktik " + year, "Matura Shtetërore");
     plan.pages = question_cards(h, bank, count, home == Home::Builtins ? 2 : 3);
     std::string key = per_page_key(plan.pages);
@@ -472,14 +449,6 @@ Plan plain_practice(const std::string& code, const std::string& name, const std:
 
 // ---- exam papers with solutions -------------------------------------------------------------
 
-std::vector<std::string> exam_rules(int questions) {
-    return {"Koha për zhvillimin e provimit është 2 orë e 30 minuta.",
-            "Testi ka " + std::to_string(questions) + " pyetje. Pikët e secilës pyetje janë shënuar pranë saj.",
-            "Për pyetjet me alternativa, rrethoni shkronjën përpara përgjigjes së saktë.",
-            "Për pyetjet me zhvillim, shkruani të gjitha veprimet në hapësirën e lënë bosh.",
-            "Përdorimi i telefonit celular gjatë provimit është i ndaluar."};
-}
-
 Question open_question(QuestionBank& bank, const std::string& category, int points) {
     Question q = bank.next(category);
     q.options.clear();
@@ -488,19 +457,6 @@ Question open_question(QuestionBank& bank, const std::string& category, int poin
     // Wording such as "… është:" only reads right above a list of options.
     if (q.text.find("është:") != std::string::npos || q.text.find("janë:") != std::string::npos)
         throw std::logic_error("an open question worded for options: " + q.text);
-    return q;
-}
-
-Question essay() {
-    Question q;
-    q.text = "Shkruani një ese argumentuese prej 200–250 fjalësh me temë: «A e ka zëvendësuar ekrani librin?» Jepni të "
-             "paktën dy argumente dhe një shembull nga përvoja juaj.";
-    q.points = 10;
-    q.steps = {"Hyrja paraqet qartë temën dhe qëndrimin e autorit.",
-               "Zhvillimi ka të paktën dy argumente të mbështetura me shembuj.",
-               "Përfundimi e rimerr qëndrimin dhe e përmbledh arsyetimin.",
-               "Gjuha është e saktë: drejtshkrim, pikësim, fjali të plota."};
-    q.answer = "vlerësohet sipas skemës më poshtë";
     return q;
 }
 
@@ -513,38 +469,27 @@ struct Group {
     std::vector<Question> questions;
 };
 
-std::vector<Group> paper_groups(const std::string& code, QuestionBank& bank, Rng& rng) {
-    const std::string choose = "Rrethoni shkronjën përpara përgjigjes së saktë.";
-    if (code == "mat") {
-        Group mc{"Pyetjet me alternativa", choose, {}, {}};
-        for (const char* c : {"linear", "fraction", "powers", "angles", "probability", "logarithm", "quadratic", "derivative",
-                              "system", "roots", "mean", "circle"})
-            mc.questions.push_back(bank.next(c));
-        Group open{"Pyetjet me zhvillim", "Shkruani të gjitha veprimet në hapësirën e lënë bosh.", {}, {}};
-        open.questions = {open_question(bank, "pythagoras", 3), open_question(bank, "percent", 3),
-                          open_question(bank, "progression", 4), open_question(bank, "function", 4)};
-        return {mc, open};
+// The groups of a paper as the subject's texts file lists them, questions drawn in that order.
+std::vector<Group> paper_groups(const SubjectTexts& t, QuestionBank& bank, Rng& rng) {
+    std::vector<Group> groups;
+    for (const PaperGroup& g : t.paper) {
+        if (g.passage >= 0) {
+            const CaseStudy& passage = bank.passage(g.passage);
+            groups.push_back({passage.heading, "", passage.paragraphs, passage_questions(bank, g.passage, rng)});
+            continue;
+        }
+        Group out{g.heading, g.subheading, {}, {}};
+        for (const PaperItem& item : g.items) {
+            if (item.category.empty()) out.questions.push_back(item.written);
+            else if (item.open) out.questions.push_back(open_question(bank, item.category, item.points));
+            else out.questions.push_back(bank.next(item.category));
+        }
+        groups.push_back(std::move(out));
     }
-    if (code == "shq") {
-        Group g1{"Gramatikë dhe drejtshkrim", choose, {}, {}};
-        g1.questions = {bank.next("grammar"), bank.next("grammar"), bank.next("grammar"), bank.next("grammar"),
-                        bank.next("figures")};
-        CaseStudy passage = QuestionBank::passage(2);
-        Group g2{passage.heading, "", passage.paragraphs, passage_questions(2, rng)};
-        Group g3{"Letërsi", choose, {}, {}};
-        g3.questions = {bank.next("literature"), bank.next("literature"), bank.next("literature"), bank.next("figures")};
-        Group g4{"Ese", "Vlerësohen përmbajtja, organizimi i mendimit dhe saktësia e gjuhës.", {}, {essay()}};
-        return {g1, g2, g3, g4};
-    }
-    Group g1{"Pjesa I", choose, {}, {}};
-    for (const char* c : {"binary", "hex", "units", "facts", "facts", "logic", "spreadsheet", "facts", "binary"})
-        g1.questions.push_back(bank.next(c));
-    Group g2{"Pjesa II – Algoritmet dhe programimi", choose, {}, {}};
-    g2.questions = {bank.next("flowchart"), bank.next("code"), bank.next("code"), bank.next("facts")};
-    return {g1, g2};
+    return groups;
 }
 
-PageDraft solution_page(const PageHeader& h, const std::vector<Question>& qs) {
+PageDraft solution_page(const PaperTexts& t, const PageHeader& h, const std::vector<Question>& qs) {
     PageDraft p;
     p.kind = PageKind::Solution;
     p.header = h;
@@ -555,10 +500,7 @@ PageDraft solution_page(const PageHeader& h, const std::vector<Question>& qs) {
     int open_points = 0;
     for (const auto& q : qs)
         if (q.options.empty()) open_points += q.points;
-    if (open_points > 0)
-        p.note = "Pikët jepen për çdo hap të saktë, edhe kur përgjigjja përfundimtare ka gabim llogaritjeje.";
-    else
-        p.note = "Çdo përgjigje e saktë vlerësohet me 1 pikë; përgjigjja e gabuar ose e paplotësuar me 0 pikë.";
+    p.note = open_points > 0 ? t.solution_note_open : t.solution_note_choice;
     return p;
 }
 
@@ -567,7 +509,7 @@ PageDraft solution_page(const PageHeader& h, const std::vector<Question>& qs) {
 std::vector<PageDraft> paginate(const std::vector<Group>& groups, const PageHeader& h, const CatalogOptions& o) {
     std::vector<PageDraft> pages;
     auto fits = [&](const PageDraft& p) {
-        return o.measure(p) <= o.page_limit && o.measure(solution_page(h, p.questions)) <= o.page_limit;
+        return o.measure(p) <= o.page_limit && o.measure(solution_page(o.texts->papers, h, p.questions)) <= o.page_limit;
     };
     for (const auto& g : groups) {
         PageDraft page;
@@ -608,9 +550,9 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
                        const std::string& variant, int math, const std::vector<int>& shifts, bool with_notes,
                        std::size_t question_pages, const CatalogOptions& o, const std::string& id) {
     const Subject& s = subject(code);
-    QuestionBank bank(code, mix_seed(o.seed, id));
+    QuestionBank bank(subject_texts(o, code), mix_seed(o.seed, id));
     Rng rng(o.seed, id + "/passages");
-    std::vector<Group> groups = paper_groups(code, bank, rng);
+    std::vector<Group> groups = paper_groups(subject_texts(o, code), bank, rng);
     int number = 1;
     for (auto& g : groups) {
         int first = number;
@@ -619,8 +561,8 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
             if (q.points == 0) q.points = 1;
         }
         if (!g.paragraphs.empty())
-            g.subheading = "Lexoni tekstin dhe përgjigjuni pyetjeve " + std::to_string(first) + "–" +
-                           std::to_string(number - 1) + ".";
+            g.subheading = fill(o.texts->papers.paper_passage,
+                                {{"first", std::to_string(first)}, {"last", std::to_string(number - 1)}});
     }
     PageHeader h;
     h.subject = s.name;
@@ -632,10 +574,11 @@ PaperPages paper_pages(const std::string& code, const std::string& year, const s
     int total_q = 0;
     for (const auto& p : qpages) total_q += static_cast<int>(p.questions.size());
     PaperPages out;
-    out.pages.push_back({"", cover(h, s.upper, month_text + " " + year, exam_rules(total_q)), false});
+    out.pages.push_back(
+        {"", cover(h, s.upper, month_text + " " + year, rules(o.texts->papers.exam_rules, total_q)), false});
     for (auto& p : qpages) {
         out.solved.push_back(static_cast<int>(out.pages.size()));
-        out.solutions.push_back({"", solution_page(h, p.questions), true});
+        out.solutions.push_back({"", solution_page(o.texts->papers, h, p.questions), true});
         out.pages.push_back({"", std::move(p), false});
     }
     if (with_notes) out.pages.push_back({"", notes(h), false});
@@ -744,6 +687,7 @@ Plan folder_paper(const FolderSpec& f, const CatalogOptions& o) {
 }  // namespace
 
 std::vector<Plan> build_catalog(const CatalogOptions& o) {
+    if (!o.texts) throw std::invalid_argument("the catalog needs the demo texts");
     std::vector<Plan> plans;
     // Lessons: one to download, one shipped in the package, per subject. The names carry the
     // words the lesson row generator reads: type, group, month, year, number.
@@ -757,13 +701,10 @@ std::vector<Plan> build_catalog(const CatalogOptions& o) {
     };
     for (const auto& l : lessons) plans.push_back(lesson_plan(l, o));
 
-    plans.push_back(random_quiz("mat", "mat-kuiz-1", 42,
-                                {{"Pjesa I", "Algjebra dhe funksionet"}, {"Pjesa II", "Gjeometria, statistika dhe probabiliteti"}}, o));
-    plans.push_back(language_quiz(o));
+    plans.push_back(quiz_plan("mat", "mat-kuiz-1", o, false));
+    plans.push_back(quiz_plan("shq", "shq-kuiz-1", o, true));
     // Drawn with exclusions: two pages are taken out and positions 22 to 30 never drawn.
-    plans.push_back(random_quiz("tik", "tik-kuiz-1", 40,
-                                {{"Pjesa I", "Sistemet numerike dhe pajisjet"}, {"Pjesa II", "Algoritmet dhe programimi"}}, o,
-                                true));
+    plans.push_back(quiz_plan("tik", "tik-kuiz-1", o, false, true));
 
     plans.push_back(drawn_practice(o));
     plans.push_back(in_order_practice(o));

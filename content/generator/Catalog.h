@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PageDraft.h"
+#include "Texts.h"
 
 namespace demo {
 
@@ -62,6 +63,7 @@ struct Plan {
 struct CatalogOptions {
     std::uint64_t seed = 20240601;
     std::string base_url;  // the bundled content folder's URL, ending in "/"
+    const DemoTexts* texts = nullptr;  // the question decks, passages and lessons; required
     // How far down a page its content would reach, and how far it may: papers are filled up
     // to that point.
     std::function<double(const PageDraft&)> measure;

@@ -1,6 +1,6 @@
 #pragma once
-// The demo lessons: two a subject, six pages each, three of them exercise pages with a help
-// page that works their exercises out.
+// The demo lessons, from the subject's texts file: an intro page, theory pages with worked
+// examples, and exercise pages, each with a help page that works its exercises out.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,8 @@ struct LessonContent {
     std::vector<PageDraft> help;   // the help page of each of them, in the same order
 };
 
-// `which` is 0 or 1.
-LessonContent lesson_content(const std::string& subject, int which, QuestionBank& bank);
+// `which` counts from 0 in the lessons of `texts`; `wording` is what every lesson shares; `bank`
+// draws the questions.
+LessonContent lesson_content(const SubjectTexts& texts, const LessonPageTexts& wording, int which, QuestionBank& bank);
 
 }  // namespace demo

@@ -1,8 +1,8 @@
 #pragma once
 // Exam questions in Albanian for the three demo subjects ("mat", "shq", "tik"), each with four
-// options, its right answer and a worked solution. Numbers are drawn from a seeded generator;
-// fixed items (literature, grammar, informatics facts) are dealt from a shuffled deck so that a
-// pack does not repeat one before the deck runs out.
+// options, its right answer and a worked solution. A category is either drawn by a generator
+// of this file (numbers from a seeded generator) or dealt from a deck of the subject's texts
+// file, shuffled so that a pack does not repeat an item before the deck runs out.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,44 +10,39 @@
 
 #include "PageDraft.h"
 #include "Rng.h"
+#include "Texts.h"
 
 namespace demo {
 
-// A text that a run of questions refers to (the reading passages of the language papers).
-struct CaseStudy {
-    std::string heading;
-    std::vector<std::string> paragraphs;
-    std::vector<Question> questions;
-};
-
 class QuestionBank {
 public:
-    // Throws std::invalid_argument for an unknown subject code.
-    QuestionBank(std::string subject_code, std::uint64_t seed);
+    // `texts` must outlive the bank.
+    QuestionBank(const SubjectTexts& texts, std::uint64_t seed);
 
-    // The subject's categories, in a fixed order.
-    const std::vector<std::string>& categories() const { return categories_; }
-    // The next question of any category (round robin), or of the named one.
+    // The subject's categories, in the order of its texts file.
+    const std::vector<std::string>& categories() const { return texts_->categories; }
+    // The next question of any category (round robin), or of the named one. Throws
+    // std::invalid_argument for a category that no generator and no deck builds.
     Question next();
     Question next(const std::string& category);
 
-    // The reading passages of the language subject, with their questions.
-    static int passage_count() { return 4; }
-    static CaseStudy passage(int which);
+    // The reading passages of the subject, with their questions; `which` wraps around.
+    int passage_count() const { return static_cast<int>(texts_->passages.size()); }
+    const CaseStudy& passage(int which) const;
 
 private:
     Question make(const std::string& category);
-    Question math(const std::string& category);
-    Question language(const std::string& category);
-    Question informatics(const std::string& category);
     int deal(const std::string& category, int size);
 
-    std::string subject_;
+    const SubjectTexts* texts_;
     Rng rng_;
-    std::vector<std::string> categories_;
     std::size_t turn_ = 0;
     std::map<std::string, std::vector<int>> decks_;
 };
+
+// Whether a category's questions are drawn by a generator, and the names of all such categories.
+bool has_generator(const std::string& category);
+std::vector<std::string> generator_categories();
 
 // Puts the right option (given first) at a random place; throws std::logic_error when two
 // options read the same, since a question with two equal options cannot be answered.

@@ -35,11 +35,12 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const char* usage =
-    "usage: provim-demo-content --out BUILD_DIR --pack-tool PROVIM_PACK --base-url URL [options]\n"
+    "usage: provim-demo-content --out BUILD_DIR --pack-tool PROVIM_PACK --base-url URL --data-dir DIR [options]\n"
     "  --out DIR         the build tree: writes DIR/packages/{mesime,praktika,provime}, DIR/content/bundled,\n"
     "                    DIR/content/builtins/{testet,praktika,ikona,numrat} and DIR/content/demo-content.json\n"
     "  --pack-tool FILE  the provim-pack program that builds the packs\n"
     "  --base-url URL    the bundled content folder's URL (the remote settings' base URL), ending in /\n"
+    "  --data-dir DIR    the content's texts: DIR/mat.json, DIR/shq.json, DIR/tik.json (content/texts)\n"
     "  --font-dir DIR    the DejaVu fonts (default /usr/share/fonts/truetype/dejavu)\n"
     "  --scale X         page size: X times 1240 x 1754 pixels (default 0.75)\n"
     "  --quality N       JPEG quality (default 85)\n"
@@ -50,6 +51,7 @@ struct Options {
     fs::path out;
     std::string pack_tool;
     std::string base_url;
+    fs::path data_dir;
     std::string font_dir = "/usr/share/fonts/truetype/dejavu";
     double scale = 0.75;
     int quality = 85;
@@ -76,6 +78,7 @@ Options parse(int argc, char** argv) {
             if (a == "--out") o.out = v;
             else if (a == "--pack-tool") o.pack_tool = v;
             else if (a == "--base-url") o.base_url = v;
+            else if (a == "--data-dir") o.data_dir = v;
             else if (a == "--font-dir") o.font_dir = v;
             else if (a == "--scale") o.scale = std::stod(v);
             else if (a == "--quality") o.quality = std::stoi(v);
@@ -86,7 +89,8 @@ Options parse(int argc, char** argv) {
             bad_arguments("bad value for " + a + ": " + v);
         }
     }
-    if (o.out.empty() || o.pack_tool.empty() || o.base_url.empty()) bad_arguments("--out, --pack-tool and --base-url are required");
+    if (o.out.empty() || o.pack_tool.empty() || o.base_url.empty() || o.data_dir.empty())
+        bad_arguments("--out, --pack-tool, --base-url and --data-dir are required");
     if (o.base_url.back() != '/') bad_arguments("--base-url must end in /");
     if (!(o.scale >= 0.2 && o.scale <= 2.0)) bad_arguments("--scale must be between 0.2 and 2");
     if (o.quality < 30 || o.quality > 100) bad_arguments("--quality must be between 30 and 100");
@@ -281,11 +285,13 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const fs::path staging = o.out / "content" / ".demo-staging";
     try {
+        const demo::DemoTexts texts = demo::load_texts(o.data_dir);
         demo::TextRenderer measuring_text(o.font_dir);
         demo::Composer measuring(measuring_text, o.scale);
         demo::CatalogOptions co;
         co.seed = o.seed;
         co.base_url = o.base_url;
+        co.texts = &texts;
         co.measure = [&](const demo::PageDraft& p) { return measuring.measure(p); };
         co.page_limit = demo::Composer::page_limit();
         std::vector<demo::Plan> plans = demo::build_catalog(co);

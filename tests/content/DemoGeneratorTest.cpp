@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "Canvas.h"
 #include "Catalog.h"
 #include "Composer.h"
 #include "QuestionBank.h"
 #include "TextRenderer.h"
+#include "Texts.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -19,6 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string font_dir() { return fs::path(PROVIM_FONT_REGULAR).parent_path().string(); }
+
+// The texts the build ships, read once.
+const demo::DemoTexts& texts() {
+    static const demo::DemoTexts t = demo::load_texts(PROVIM_DEMO_TEXTS_DIR);
+    return t;
+}
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -30,7 +40,7 @@ TEST(DemoQuestions, EveryCategoryGivesFourDistinctOptionsAndMarksTheRightOne) {
     int checked = 0;
     for (const char* subject : {"mat", "shq", "tik"}) {
         for (std::uint64_t seed = 1; seed <= 300; ++seed) {
-            demo::QuestionBank bank(subject, seed);
+            demo::QuestionBank bank(texts().subject(subject), seed);
             for (const auto& category : bank.categories()) {
                 demo::Question q = bank.next(category);
                 ASSERT_EQ(q.options.size(), 4u) << subject << " " << category;
@@ -51,15 +61,17 @@ TEST(DemoQuestions, EveryCategoryGivesFourDistinctOptionsAndMarksTheRightOne) {
 }
 
 TEST(DemoQuestions, RightAnswersSpreadOverTheFourLetters) {
-    demo::QuestionBank bank("mat", 7);
+    demo::QuestionBank bank(texts().subject("mat"), 7);
     int counts[4] = {0, 0, 0, 0};
     for (int i = 0; i < 400; ++i) ++counts[bank.next().correct];
     for (int c : counts) EXPECT_GT(c, 60) << "a key that is mostly one letter is no test";
 }
 
 TEST(DemoQuestions, PassageQuestionsKeepTheirRightAnswerFirstUntilShuffled) {
-    for (int i = 0; i < demo::QuestionBank::passage_count(); ++i) {
-        demo::CaseStudy c = demo::QuestionBank::passage(i);
+    demo::QuestionBank shq(texts().subject("shq"), 1);
+    ASSERT_EQ(shq.passage_count(), 4);
+    for (int i = 0; i < shq.passage_count(); ++i) {
+        const demo::CaseStudy& c = shq.passage(i);
         EXPECT_FALSE(c.paragraphs.empty());
         ASSERT_GE(c.questions.size(), 6u);
         for (auto q : c.questions) {
@@ -77,6 +89,142 @@ TEST(DemoQuestions, EqualOptionsAreRefused) {
     q.options = {"1", "2", "1", "3"};
     demo::Rng rng(1);
     EXPECT_THROW(demo::shuffle_options(q, rng), std::logic_error);
+}
+
+// A small texts file with one of everything a reader checks.
+nlohmann::json small_texts() {
+    return nlohmann::json::parse(R"({
+      "categories": ["grammar", "linear"],
+      "decks": {"grammar": [{"text": "Pyetja?", "options": ["a", "b", "c", "d"], "steps": ["Sepse a."]}]},
+      "passages": [{"heading": "Titulli", "paragraphs": ["Teksti."],
+                    "questions": [{"text": "Pyetja?", "options": ["a", "b", "c", "d"], "steps": ["Sepse a."]}]}],
+      "lessons": [{"title": "Mësimi", "intro": {"goals": ["qëllimi"], "paragraphs": ["hyrja"]},
+                   "theory": [{"heading": "1. Teoria", "paragraphs": ["teksti"],
+                               "figure": {"kind": "Parabola", "values": [1, 0, -1]},
+                               "examples": [{"category": "linear"}]}],
+                   "exercises": [[{"category": "grammar", "open": false},
+                                  {"task": "Shkruani.", "sample": ["shembull"], "answer": "përgjigja"}]]}],
+      "paper": [{"heading": "Pjesa I", "subheading": "Rrethoni.",
+                 "questions": [{"category": "grammar"}, {"category": "linear", "open": true, "points": 3},
+                               {"text": "Ese.", "points": 10, "steps": ["skema"], "answer": "sipas skemës"}]},
+                {"passage": 0}],
+      "quiz": {"detail": "Ushtrime", "parts": [{"part": "Pjesa I", "title": "Gramatikë", "count": 2},
+                                              {"passage": 0, "take": 1, "then": ["grammar"]}]}
+    })");
+}
+
+std::string load_error(const fs::path& file) {
+    try {
+        demo::load_subject_texts(file, "shq");
+    } catch (const demo::TextsError& e) {
+        return e.what();
+    }
+    return "(loaded)";
+}
+
+TEST(DemoTexts, AFaultNamesTheFileAndTheJsonPath) {
+    fs::path dir = testing_support::make_temp_dir("demo-texts");
+    const fs::path file = dir / "shq.json";
+    testing_support::write_file(file, small_texts().dump());
+    ASSERT_EQ(load_error(file), "(loaded)");
+    const demo::SubjectTexts good = demo::load_subject_texts(file, "shq");
+    EXPECT_EQ(good.lessons.at(0).theory.at(0).figure.values, (std::vector<double>{1, 0, -1}));
+
+    using ptr = nlohmann::json::json_pointer;
+    const std::string unbuilt = ": no question generator and no deck of this file has that name";
+    struct Case {
+        const char* fault;
+        std::function<void(nlohmann::json&)> edit;
+        std::string expected;  // after "<file>: "
+    } cases[] = {
+        {"missing key", [](auto& j) { j["lessons"][0].erase("title"); }, "at /lessons/0: missing key \"title\""},
+        {"missing top key", [](auto& j) { j.erase("categories"); }, "at /: missing key \"categories\""},
+        {"wrong type", [](auto& j) { j[ptr("/decks/grammar/0/options")] = "a"; },
+         "at /decks/grammar/0/options: expected an array, found a string"},
+        {"wrong item type", [](auto& j) { j[ptr("/lessons/0/exercises/0/0/open")] = 1; },
+         "at /lessons/0/exercises/0/0/open: expected true or false, found a number"},
+        {"unknown category", [](auto& j) { j["categories"][1] = "grammer"; },
+         "at /categories/1: unknown category \"grammer\"" + unbuilt},
+        {"unknown exercise category", [](auto& j) { j[ptr("/lessons/0/exercises/0/0/category")] = "algebra"; },
+         "at /lessons/0/exercises/0/0/category: unknown category \"algebra\"" + unbuilt},
+        {"deck shadowing a generator", [](auto& j) { j["decks"]["linear"] = j["decks"]["grammar"]; },
+         "at /decks/linear: deck \"linear\" has the name of a question generator"},
+        {"misspelt key", [](auto& j) { j[ptr("/passages/0/paragrafs")] = nlohmann::json::array(); },
+         "at /passages/0/paragrafs: unknown key \"paragrafs\""},
+        {"three options", [](auto& j) { j[ptr("/decks/grammar/0/options")].erase(3); },
+         "at /decks/grammar/0/options: expected four options (the right one first), found 3"},
+        {"equal options", [](auto& j) { j[ptr("/passages/0/questions/0/options/2")] = "a"; },
+         "at /passages/0/questions/0/options: two options read \"a\""},
+        {"empty text", [](auto& j) { j[ptr("/lessons/0/intro/goals/0")] = ""; },
+         "at /lessons/0/intro/goals/0: expected a text, found an empty string"},
+        {"unknown figure", [](auto& j) { j[ptr("/lessons/0/theory/0/figure/kind")] = "Hexagon"; },
+         "at /lessons/0/theory/0/figure/kind: unknown figure kind \"Hexagon\""},
+        {"no such passage", [](auto& j) { j[ptr("/paper/1/passage")] = 1; },
+         "at /paper/1/passage: expected a number from 0 to 0"},
+        {"points of a closed question", [](auto& j) { j[ptr("/paper/0/questions/0/points")] = 2; },
+         "at /paper/0/questions/0/points: only an open question carries its points"},
+        {"unknown quiz category", [](auto& j) { j[ptr("/quiz/parts/1/then/0")] = "gramatika"; },
+         "at /quiz/parts/1/then/0: unknown category \"gramatika\"" + unbuilt},
+        {"unknown placeholder", [](auto& j) { j[ptr("/lessons/0/theory/0/examples/0/text")] = "Zgjidhni {formul}."; },
+         "at /lessons/0/theory/0/examples/0/text: unknown placeholder \"{formul}\""},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json j = small_texts();
+        c.edit(j);
+        testing_support::write_file(file, j.dump(2));
+        EXPECT_EQ(load_error(file), file.string() + ": " + c.expected) << c.fault;
+    }
+
+    // The wording every subject shares checks its placeholders the same way.
+    nlohmann::json common = nlohmann::json::parse(testing_support::read_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "common.json"));
+    common[ptr("/papers/exam_rules/1")] = "Testi ka {question} pyetje.";
+    testing_support::write_file(dir / "common.json", common.dump());
+    try {
+        demo::load_common_texts(dir / "common.json");
+        ADD_FAILURE() << "a misspelt placeholder was taken";
+    } catch (const demo::TextsError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  (dir / "common.json").string() + ": at /papers/exam_rules/1: unknown placeholder \"{question}\"");
+    }
+
+    // Faults of the file itself: not JSON, too deep, too big, not there.
+    testing_support::write_file(file, std::string("{\n  \"categories\": [\"grammar\",\n}\n"));
+    EXPECT_EQ(load_error(file).rfind(file.string() + ": not valid JSON at line 3, column 1: ", 0), 0u) << load_error(file);
+    testing_support::write_file(file, "{\"categories\": " + std::string(40, '[') + std::string(40, ']') + "}");
+    EXPECT_EQ(load_error(file), file.string() + ": values nest deeper than 16 levels");
+    testing_support::write_file(file, std::string(demo::kTextsMaxBytes + 1, ' '));
+    EXPECT_NE(load_error(file).find(": the texts file has 1048577 bytes, more than the 1048576"), std::string::npos);
+    fs::remove(file);
+    EXPECT_EQ(load_error(file).rfind(file.string() + ": cannot read the texts file", 0), 0u) << load_error(file);
+    fs::remove_all(dir);
+}
+
+TEST(DemoTexts, TheCategoryTableCoversEveryCategoryTheCatalogUses) {
+    // Every generator is dealt by some subject's round robin, so the option test above draws it.
+    std::set<std::string> dealt;
+    for (const auto& code : demo::text_subjects())
+        for (const auto& c : texts().subject(code).categories) dealt.insert(c);
+    for (const auto& g : demo::generator_categories()) EXPECT_TRUE(dealt.count(g)) << g << " is in no subject's categories";
+    // The catalog asks for categories by name (papers, quizzes, lessons): building it all asks
+    // for every one of them.
+    demo::TextRenderer text(font_dir());
+    demo::Composer composer(text, 0.75);
+    demo::CatalogOptions o;
+    o.base_url = "file:///demo/";
+    o.texts = &texts();
+    o.measure = [&](const demo::PageDraft& p) { return composer.measure(p); };
+    o.page_limit = demo::Composer::page_limit();
+    std::vector<demo::Plan> plans;
+    ASSERT_NO_THROW(plans = demo::build_catalog(o));
+    EXPECT_GT(plans.size(), 15u);
+    // A bank refuses a category that nothing builds, naming its file.
+    demo::QuestionBank bank(texts().subject("tik"), 1);
+    try {
+        bank.next("grammar");
+        ADD_FAILURE() << "a tik bank dealt a grammar question";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("tik.json"), std::string::npos) << e.what();
+    }
 }
 
 TEST(DemoCatalog, HelpNumbersFollowTheViewersRule) {
@@ -103,7 +251,7 @@ protected:
 };
 
 TEST_F(DemoPages, ACardIsCutToItsContentAndItsMeasureMatchesTheDrawing) {
-    demo::QuestionBank bank("tik", 5);
+    demo::QuestionBank bank(texts().subject("tik"), 5);
     demo::PageDraft card;
     card.kind = demo::PageKind::QuestionCard;
     card.header.subject = "Informatikë";
@@ -119,7 +267,7 @@ TEST_F(DemoPages, ACardIsCutToItsContentAndItsMeasureMatchesTheDrawing) {
 }
 
 TEST_F(DemoPages, AFullPageKeepsItsSizeAndTooMuchContentIsRefused) {
-    demo::QuestionBank bank("mat", 9);
+    demo::QuestionBank bank(texts().subject("mat"), 9);
     demo::PageDraft page;
     page.kind = demo::PageKind::Questions;
     page.header.subject = "Matematikë";
@@ -190,7 +338,8 @@ TEST(DemoGeneratorRun, AFailedRunLeavesThePreviousContentAndNoStagingBehind) {
     testing_support::write_file(out / "content" / "bundled" / "mesime" / "old", std::string("old pack"));
     // A pack tool that always fails: the pages are drawn, the packing fails.
     std::string cmd = std::string(PROVIM_DEMO_GENERATOR) + " --out " + out.string() +
-                      " --pack-tool /bin/false --base-url file:///nowhere/ --scale 0.4 --font-dir " + font_dir() +
+                      " --pack-tool /bin/false --base-url file:///nowhere/ --scale 0.4 --data-dir " PROVIM_DEMO_TEXTS_DIR
+                      " --font-dir " + font_dir() +
                       " > " + (out / "log.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     EXPECT_NE(rc, 0);
@@ -200,6 +349,27 @@ TEST(DemoGeneratorRun, AFailedRunLeavesThePreviousContentAndNoStagingBehind) {
     EXPECT_EQ(testing_support::read_file(out / "content" / "bundled" / "mesime" / "old"), "old pack");
     EXPECT_FALSE(fs::exists(out / "content" / ".demo-staging"));
     EXPECT_FALSE(fs::exists(out / "packages"));
+    fs::remove_all(out);
+}
+
+TEST(DemoGeneratorRun, ABrokenTextsFileStopsTheRunWithItsFileAndPath) {
+    fs::path out = testing_support::make_temp_dir("demo-out");
+    fs::path data = out / "texts";
+    fs::create_directories(data);
+    for (const auto& code : demo::text_subjects())
+        fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / (code + ".json"), data / (code + ".json"));
+    fs::copy_file(fs::path(PROVIM_DEMO_TEXTS_DIR) / "common.json", data / "common.json");
+    nlohmann::json shq = nlohmann::json::parse(testing_support::read_file(data / "shq.json"));
+    shq["passages"][2]["questions"][1].erase("steps");
+    testing_support::write_file(data / "shq.json", shq.dump(2));
+    std::string cmd = std::string(PROVIM_DEMO_GENERATOR) + " --out " + out.string() +
+                      " --pack-tool /bin/false --base-url file:///nowhere/ --data-dir " + data.string() +
+                      " --font-dir " + font_dir() + " > " + (out / "log.txt").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(testing_support::read_file(out / "log.txt"),
+              "provim-demo-content: " + (data / "shq.json").string() + ": at /passages/2/questions/1: missing key \"steps\"\n");
+    EXPECT_FALSE(fs::exists(out / "content"));
     fs::remove_all(out);
 }
 
