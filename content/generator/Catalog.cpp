@@ -328,28 +328,44 @@ std::vector<PageOut> question_cards(const PageHeader& h, QuestionBank& bank, int
     return out;
 }
 
-Plan drawn_practice(const CatalogOptions& o) {
-    const Subject& s = subject("mat");
-    const std::string name = "mat-2019-qershor";
+// What the shipped practice tests of 2019 share: the plan's identity and home, the paper's
+// header on its cover and notes page, the header of its question cards.
+struct PracticeFrame {
     Plan plan;
-    plan.id = "practice-" + name;
-    plan.kind = "practice";
-    plan.entry = "Load";
-    plan.subject = "mat";
-    plan.home = Home::Package;
-    plan.path = "praktika/" + name;
-    plan.title = "Test praktik 2019";
-    QuestionBank bank(subject_texts(o, "mat"), mix_seed(o.seed, plan.id));
     PageHeader paper;
-    paper.subject = s.name;
-    paper.title = "TEST PRAKTIK";
-    paper.detail = "Sipas modelit të Maturës 2019";
-    PageHeader h = card_header(s, "Test praktik 2019", "Matura Shtetërore");
+    PageHeader card;
+};
+
+PracticeFrame practice_frame(const std::string& subject_id, const std::string& name) {
+    const Subject& s = subject(subject_id);
+    PracticeFrame f;
+    f.plan.id = "practice-" + name;
+    f.plan.kind = "practice";
+    f.plan.entry = "Load";
+    f.plan.subject = subject_id;
+    f.plan.home = Home::Package;
+    f.plan.path = "praktika/" + name;
+    f.plan.title = "Test praktik 2019";
+    f.paper.subject = s.name;
+    f.paper.title = "TEST PRAKTIK";
+    f.paper.detail = "Sipas modelit të Maturës 2019";
+    f.card = card_header(s, "Test praktik 2019", "Matura Shtetërore");
+    return f;
+}
+
+PageDraft practice_cover(const CatalogOptions& o, const PracticeFrame& f, int questions) {
+    return cover(f.paper, subject(f.plan.subject).upper, "Sipas modelit të Maturës Shtetërore 2019",
+                 rules(o.texts->papers.practice_rules, questions));
+}
+
+Plan drawn_practice(const CatalogOptions& o) {
+    PracticeFrame f = practice_frame("mat", "mat-2019-qershor");
+    Plan& plan = f.plan;
+    const PageHeader& paper = f.paper;
+    const PageHeader& h = f.card;
+    QuestionBank bank(subject_texts(o, "mat"), mix_seed(o.seed, plan.id));
     const int questions = 22;
-    plan.pages.push_back({page_name(0, 3),
-                          cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
-                                rules(o.texts->papers.practice_rules, questions)),
-                          false});
+    plan.pages.push_back({page_name(0, 3), practice_cover(o, f, questions), false});
     for (auto& p : question_cards(h, bank, questions, 3, 1)) plan.pages.push_back(std::move(p));
     plan.pages.push_back({page_name(questions + 1, 3), notes(paper), false});
     plan.pages.front().draft.page_number = 1;
@@ -357,27 +373,16 @@ Plan drawn_practice(const CatalogOptions& o) {
     plan.row = {{"mUri", storage_link(o.base_url, plan.path)}, {"folder", "praktika"}, {"urdu", per_page_key(plan.pages)},
                 {"missing", json::array()},                     {"nrQues", 20},        {"isShqip", false}};
     plan.checks = {{"key_mode", "per_page"}};
-    return plan;
+    return std::move(plan);
 }
 
 Plan in_order_practice(const CatalogOptions& o) {
-    const Subject& s = subject("shq");
-    const std::string name = "shq-2019-qershor";
-    Plan plan;
-    plan.id = "practice-" + name;
-    plan.kind = "practice";
-    plan.entry = "Load";
-    plan.subject = "shq";
-    plan.home = Home::Package;
-    plan.path = "praktika/" + name;
-    plan.title = "Test praktik 2019";
+    PracticeFrame f = practice_frame("shq", "shq-2019-qershor");
+    Plan& plan = f.plan;
+    const PageHeader& paper = f.paper;
+    const PageHeader& h = f.card;
     QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
-    PageHeader paper;
-    paper.subject = s.name;
-    paper.title = "TEST PRAKTIK";
-    paper.detail = "Sipas modelit të Maturës 2019";
-    PageHeader h = card_header(s, "Test praktik 2019", "Matura Shtetërore");
     std::vector<PageDraft> pages;
     int number = 1;
     auto passage = [&](int which) {
@@ -401,10 +406,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     passage(0);
     some("literature", 5);
     std::vector<PageOut> out;
-    out.push_back({page_name(0, 3),
-                   cover(paper, s.upper, "Sipas modelit të Maturës Shtetërore 2019",
-                         rules(o.texts->papers.practice_rules, number - 1)),
-                   false});
+    out.push_back({page_name(0, 3), practice_cover(o, f, number - 1), false});
     for (auto& p : pages) out.push_back({page_name(static_cast<int>(out.size()), 3), p, false});
     out.push_back({page_name(static_cast<int>(out.size()), 3), notes(paper), false});
     out.front().draft.page_number = 1;
@@ -414,7 +416,7 @@ Plan in_order_practice(const CatalogOptions& o) {
     plan.row = {{"mUri", storage_link(o.base_url, plan.path)}, {"folder", "praktika"}, {"urdu", key},
                 {"missing", missing},                           {"nrQues", 20},        {"isShqip", true}};
     plan.checks = {{"key_mode", "per_question"}};
-    return plan;
+    return std::move(plan);
 }
 
 // A practice paper of question pages only, so that its row works in either mode of the test.
