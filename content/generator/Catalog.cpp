@@ -360,9 +360,7 @@ PageDraft practice_cover(const CatalogOptions& o, const PracticeFrame& f, int qu
 
 Plan drawn_practice(const CatalogOptions& o) {
     PracticeFrame f = practice_frame("mat", "mat-2019-qershor");
-    Plan& plan = f.plan;
-    const PageHeader& paper = f.paper;
-    const PageHeader& h = f.card;
+    auto& [plan, paper, h] = f;
     QuestionBank bank(subject_texts(o, "mat"), mix_seed(o.seed, plan.id));
     const int questions = 22;
     plan.pages.push_back({page_name(0, 3), practice_cover(o, f, questions), false});
@@ -378,9 +376,7 @@ Plan drawn_practice(const CatalogOptions& o) {
 
 Plan in_order_practice(const CatalogOptions& o) {
     PracticeFrame f = practice_frame("shq", "shq-2019-qershor");
-    Plan& plan = f.plan;
-    const PageHeader& paper = f.paper;
-    const PageHeader& h = f.card;
+    auto& [plan, paper, h] = f;
     QuestionBank bank(subject_texts(o, "shq"), mix_seed(o.seed, plan.id));
     Rng rng(o.seed, plan.id + "/passages");
     std::vector<PageDraft> pages;
