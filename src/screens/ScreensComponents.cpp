@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "screens/Holder.h"
+#include "screens/PageView.h"
 #include "screens/PhotoManager.h"
 #include "screens/PhotoPytjet.h"
 #include "screens/PhotoTest.h"
@@ -11,6 +12,7 @@
 #include "screens/QuizManager.h"
 
 void register_screens_components(platform::Registry& r) {
+    r.add<PageView>();
     r.add<PhotoManager>();
     r.add<QuizManager>();
     r.add<PhotoPytjet>();
