@@ -87,6 +87,7 @@ TEST(PinchZoom, APinchIsMeasuredAgainstItsOwnBeginningAndHeldByOneBound) {
         {1, 200, {300, 400}, 0.5f},   // the way there does not matter
         {1, 200, {50}, 3},            // 4, held at MaxZoom
         {1, 200, {250, 100}, 2},      // closing back past the start
+        {1, 200, {50, 100}, 2},       // held at 3 on the way: the bound is not remembered
         {0.3f, 200, {400}, 0.2f},     // 0.15, held at MinZoom
         {0, 200, {400}, 0.2f},        // z stays 0: MinZoom while apart...
         {0, 200, {100}, 0},           // ...and 0 otherwise
