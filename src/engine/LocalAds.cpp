@@ -64,18 +64,59 @@ platform::TextLabel& label(platform::SceneObject& o, std::string text, float siz
 
 }  // namespace
 
+const char* LocalAds::name(Mode m) {
+    switch (m) {
+        case Mode::Ready: return "ready";
+        case Mode::NotReady: return "not-ready";
+        case Mode::NoContent: return "no-content";
+        case Mode::NotShowable: return "not-showable";
+    }
+    return "?";
+}
+
+std::optional<LocalAds::Mode> LocalAds::mode_named(std::string_view w) {
+    for (Mode m : {Mode::Ready, Mode::NotReady, Mode::NoContent, Mode::NotShowable})
+        if (w == name(m)) return m;
+    return std::nullopt;
+}
+
+namespace {
+
+// "the placement video is not ready"
+std::string mode_text(LocalAds::Mode m) {
+    std::string p = std::string("the placement ") + LocalAds::video_placement;
+    switch (m) {
+        case LocalAds::Mode::Ready: return p + " is ready with a showable ad";
+        case LocalAds::Mode::NotReady: return p + " is not ready";
+        case LocalAds::Mode::NoContent: return p + " is ready but gives no content";
+        case LocalAds::Mode::NotShowable: return p + " is ready but its content is not a showable ad";
+    }
+    return p;
+}
+
+}  // namespace
+
 void LocalAds::initialise(const std::string& game_id, bool test_mode) {
     if (initialised_) return;
     initialised_ = true;
     log_.info("Ads: local service initialised (game " + game_id + (test_mode ? ", test mode" : "") +
               "); only test interstitials are shown");
+    if (mode_ != Mode::Ready) log_.info("Ads: from now on " + mode_text(mode_));
 }
 
-bool LocalAds::is_ready(const std::string& placement) const { return initialised_ && placement == video_placement; }
+void LocalAds::set_mode(Mode m) {
+    if (m == mode_) return;
+    mode_ = m;
+    if (initialised_) log_.info("Ads: from now on " + mode_text(mode_));
+}
+
+bool LocalAds::is_ready(const std::string& placement) const {
+    return initialised_ && placement == video_placement && mode_ != Mode::NotReady;
+}
 
 std::shared_ptr<const platform::AdContent> LocalAds::content(const std::string& placement) const {
-    if (!is_ready(placement)) return nullptr;
-    return std::make_shared<const platform::AdContent>(platform::AdContent{placement, true});
+    if (!is_ready(placement) || mode_ == Mode::NoContent) return nullptr;
+    return std::make_shared<const platform::AdContent>(platform::AdContent{placement, mode_ != Mode::NotShowable});
 }
 
 bool LocalAds::is_showable_ad(const platform::AdContent& c) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "platform/Settings.h"
 
@@ -64,6 +65,17 @@ void add_platform_commands(ScriptRunner& runner, Runtime& runtime) {
             return;
         }
         s->out() << screen.describe() << '\n' << std::flush;
+    });
+    s->add("ads", "ads [MODE]", [s, rt](const auto& a) {
+        s->need_args(a, 0, 1);
+        LocalAds& ads = rt->local_ads();
+        if (a.size() == 1) {
+            auto m = LocalAds::mode_named(a[0]);
+            if (!m) throw ScriptError{"unknown ad mode " + a[0] + " (ready, not-ready, no-content, not-showable)"};
+            ads.set_mode(*m);
+            return;
+        }
+        s->out() << LocalAds::name(ads.mode()) << " shown=" << ads.shown_count() << '\n' << std::flush;
     });
     s->add("settings", "settings KEY [VALUE]", [s, rt](const auto& a) {
         s->need_args(a, 1, 2);
