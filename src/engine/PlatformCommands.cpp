@@ -77,6 +77,21 @@ void add_platform_commands(ScriptRunner& runner, Runtime& runtime) {
         }
         s->out() << LocalAds::name(ads.mode()) << " shown=" << ads.shown_count() << '\n' << std::flush;
     });
+    s->add("device", "device [left|right|ROTATION]", [s, rt](const auto& a) {
+        s->need_args(a, 0, 1);
+        ScreenState& screen = rt->screen_state();
+        if (a.size() == 0) {
+            s->out() << "device=" << ScreenState::name(screen.device()) << " screen=" << ScreenState::name(screen.shape())
+                     << '\n' << std::flush;
+        } else if (a[0] == "left" || a[0] == "right") {
+            screen.turn_device(a[0] == "left" ? 1 : -1);
+        } else if (auto r = ScreenState::rotation_named(a[0])) {
+            screen.device_turned(*r);
+        } else {
+            throw ScriptError{"unknown device turn " + a[0] +
+                              " (left, right, portrait, portrait_upside_down, landscape_left, landscape_right)"};
+        }
+    });
     s->add("settings", "settings KEY [VALUE]", [s, rt](const auto& a) {
         s->need_args(a, 1, 2);
         platform::SettingsStore& store = *rt->services().settings;
