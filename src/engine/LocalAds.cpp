@@ -139,29 +139,29 @@ void LocalAds::show(const platform::AdContent& c) {
     }
 
     // Last child of the root, so it is drawn over everything and takes every press; stretched
-    // over the root so it follows a change of orientation. The card has a fixed size that fits
-    // both shapes of the screen.
+    // over the root so it follows a change of orientation. The card fills the screen inside
+    // the screen margin, in either shape, as an interstitial does.
     platform::SceneObject& overlay = scene->create("AdInterstitial");
     stretch(overlay);
     fill(overlay, kBackground);
     overlay.add<AdInterstitial>().placement = c.placement;
 
-    constexpr float kPad = 40, kCardW = 880, kCardH = 920;
+    constexpr float kMargin = 48, kPad = 40;
     // A hairline border: a slightly larger rounded rectangle behind the card.
     platform::SceneObject& border = scene->create("Border", &overlay);
-    border.add<platform::LayoutRect>().size_delta = {kCardW + 4, kCardH + 4};
+    stretch(border, kMargin - 2, kMargin - 2, kMargin - 2, kMargin - 2);
     fill(border, kBorder, 34);
     platform::SceneObject& card = scene->create("Card", &overlay);
-    card.add<platform::LayoutRect>().size_delta = {kCardW, kCardH};
+    stretch(card, kMargin, kMargin, kMargin, kMargin);
     fill(card, kCard, 32);
 
     platform::SceneObject& title = scene->create("Title", &card);
     strip(title, kPad, 64, kPad, false);
-    label(title, "Reklamë prove", 46, kText, true);
+    label(title, "Reklamë", 46, kText, true);
 
     platform::SceneObject& note = scene->create("Note", &card);
     strip(note, kPad, 96, kPad + 64 + 12, false);
-    label(note, "Kjo reklamë shfaqet vetëm gjatë provave.", 34, kSecondary, false, true);
+    label(note, "Reklamë prove: shfaqet vetëm gjatë provave.", 34, kSecondary, false, true);
 
     constexpr float kButtonH = 132, kMediaTop = kPad + 64 + 12 + 96 + 20;
     platform::SceneObject& media = scene->create("Media", &card);

@@ -89,7 +89,7 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
               "{\"path\":\"/AdInterstitial\",\"name\":\"AdInterstitial\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"AdInterstitial\",\"fields\":{\"placement\":\"video\"}}\n"
               "{\"path\":\"/AdInterstitial/Card/Title\",\"name\":\"Title\",\"active\":true,\"active_in_tree\":true,"
-              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë prove\",\"font_size\":46.0,\"colour\":\"#1F2937\","
+              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë\",\"font_size\":46.0,\"colour\":\"#1F2937\","
               "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":true}}\n"
               "{\"path\":\"/AdInterstitial/Card/Close/Label\",\"name\":\"Label\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Mbyll\",\"font_size\":44.0,\"colour\":\"#FFFFFF\","
@@ -138,7 +138,7 @@ TEST(LocalAds, TheInterstitialDrawsInTheAppsLookInBothShapesAndTakesEveryPress) 
     t.at("/Menu").get<AdAsker>()->Ask();
     const platform::Control* close = t.at("/AdInterstitial/Card/Close").get<platform::Control>();
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(t.at("/AdInterstitial/Card/Title").get<platform::TextLabel>()->text, "Reklamë prove");
+    EXPECT_EQ(t.at("/AdInterstitial/Card/Title").get<platform::TextLabel>()->text, "Reklamë");
     EXPECT_EQ(t.at("/AdInterstitial/Card/Close/Label").get<platform::TextLabel>()->text, "Mbyll");
 
     auto rgba = [](unsigned hex) { return (hex << 8) | 0xFFu; };
