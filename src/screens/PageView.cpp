@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
+#include "screens/PinchZoom.h"
 
 void PageView::Open() {
     if (!is_set(Source, "Open", "Source")) return;
@@ -26,6 +27,8 @@ void PageView::Open() {
     const float width = frame->width();
     rect->set_size({width, width * static_cast<float>(page.height()) / static_cast<float>(page.width())});
     if (Content && Content->rect()) Content->rect()->set_world_position({0, 0});
+    // Each page opens at the view's width, whatever the last pinch left.
+    if (auto* zoom = View->find_in_children<PinchZoom>()) zoom->targetSize = 0;
 }
 
 void PageView::Close() {

@@ -1,8 +1,8 @@
 #pragma once
 // A full-screen view of the page a screen shows, for reading it up close: Open() puts the page
 // of `Source` into `Image` at the view's width and its own aspect, brings the view's scroll
-// content back to its start and shows `View`; Close() hides it. Whatever zooms the image there
-// (a pinch) keeps the aspect that Open() set.
+// content back to its start, sets a pinch zoom in the view back to no zoom and shows `View`;
+// Close() hides it. The pinch keeps the aspect that Open() set.
 #include "platform/Component.h"
 
 namespace platform {

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
+#include "screens/PinchZoom.h"
 #include "support/TestRuntime.h"
 
 using namespace testing_support;
@@ -23,7 +24,9 @@ std::string scene(const std::string& page, const std::string& page_view_fields) 
     {"name": "Scroll", "rect": {"size_delta": [1080.0, 1920.0]},
      "components": [{"type": "ScrollView", "content": "/View/Scroll/Content", "viewport": "/View/Scroll"}],
      "children": [{"name": "Content", "rect": {"pivot": [0.0, 1.0], "position": [0.0, 900.0, 0.0], "size_delta": [1080.0, 4000.0]},
-                   "children": [{"name": "Image", "rect": {"size_delta": [10.0, 10.0]}, "components": [{"type": "ImageView"}]}]}]}]},
+                   "children": [{"name": "Image", "rect": {"size_delta": [10.0, 10.0]}, "components": [{"type": "ImageView"}]}]}]},
+    {"name": "Zoom", "components": [{"type": "PinchZoom", "targetSize": 1.5, "Image": "/View/Scroll/Content/Image",
+                                     "ScorllView": "/View/Scroll"}]}]},
   {"name": "Opener", "components": [{"type": "PageView")" + page_view_fields + R"(}]}
 ]})";
 }
@@ -55,6 +58,8 @@ TEST(PageView, OpenShowsThePageAtTheViewsWidthWithItsAspectAndScrollsBackToTheSt
     auto& image = w.t.at("/View/Scroll/Content/Image");
     EXPECT_EQ(image.get<platform::ImageView>()->image.name(), "page");
     EXPECT_EQ(image.rect()->size(), (Vec2{1080, 1620}));
+    // The pinch left from an earlier page is undone: a frame keeps the page at the view's width.
+    EXPECT_EQ(w.t.at("/View/Zoom").get<PinchZoom>()->targetSize, 0.0f);
     // The content, left scrolled down, is back at its start: its top at the viewport's top.
     ASSERT_TRUE(w.play("frames 1\n"));
     auto top = [&](const std::string& path) {
@@ -62,6 +67,7 @@ TEST(PageView, OpenShowsThePageAtTheViewsWidthWithItsAspectAndScrollsBackToTheSt
         return r->world_position().y + (1.0f - r->pivot.y) * r->height();
     };
     EXPECT_FLOAT_EQ(top("/View/Scroll/Content"), top("/View/Scroll"));
+    EXPECT_EQ(image.rect()->size(), (Vec2{1080, 1620}));
     ASSERT_TRUE(w.play("call /Opener PageView.Close\n"));
     EXPECT_FALSE(w.t.at("/View").active_self());
     EXPECT_TRUE(w.warnings().empty());
