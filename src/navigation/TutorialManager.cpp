@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr platform::SceneObject* TutorialManager::* kOverlays[] = {
+constexpr platform::SceneObject* TutorialManager::*kOverlays[] = {
     &TutorialManager::Tutorial1, &TutorialManager::Tutorial2, &TutorialManager::Tutorial3};
 
 // The overlay's field and its settings key share one name.
