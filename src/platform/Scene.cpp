@@ -248,12 +248,32 @@ void Scene::flush_destroyed(const std::function<void(SceneObject&)>& ending) {
     };
     walk(*root_);
     doomed_count_ = 0;
+    forget(gone);
     std::function<void(SceneObject&)> tell = [&](SceneObject& o) {
         if (ending) ending(o);
         for (const auto& ch : o.children_) tell(*ch);
     };
     for (auto& g : gone) tell(*g);
     gone.clear();
+}
+
+void Scene::forget(const std::vector<std::unique_ptr<SceneObject>>& gone) {
+    // Every reference the live scene holds to what goes becomes null, so that a field names a
+    // live object or none: the guards then see "not set", never freed memory.
+    CloneMap to_null;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        to_null.objects[&o] = nullptr;
+        for (const auto& c : o.components_) to_null.components[c.get()] = nullptr;
+        for (const auto& ch : o.children_) collect(*ch);
+    };
+    for (const auto& g : gone) collect(*g);
+    std::function<void(SceneObject&)> clear = [&](SceneObject& o) {
+        for (const auto& c : o.components_)
+            for (const auto& f : c->type_->fields)
+                if (f.remap) f.remap(c->type_->self(c.get()), to_null);
+        for (const auto& ch : o.children_) clear(*ch);
+    };
+    clear(*root_);
 }
 
 void Scene::visit(const std::function<void(SceneObject&)>& fn) const {

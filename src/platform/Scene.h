@@ -73,6 +73,8 @@ private:
     friend class SceneObject;
     void report_missing(const TypeInfo& type) const;
     void flag_destroyed(SceneObject& o);
+    // Clears the live scene's references to the objects (and their components) in `gone`.
+    void forget(const std::vector<std::unique_ptr<SceneObject>>& gone);
     void created(Component& c);
 
     const Services& services_;

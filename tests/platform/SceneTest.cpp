@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Scene.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/LayoutRect.h"
 #include "support/TestComponents.h"
 #include "support/TestRuntime.h"
@@ -200,4 +201,31 @@ TEST(SceneMoments, StartedOnceForActiveObjectsBeforeCommandsAndFramesOnlyWhileAc
     t.runtime.frame();
     EXPECT_EQ(on->started_count, 1);
     EXPECT_EQ(on->frame_count, 3);
+}
+
+TEST(SceneDestruction, ReferencesToWhatWentBecomeNullWhatStaysIsKept) {
+    TestRuntime t;
+    t.load(R"({"objects": [
+      {"name": "Stay", "components": [{"type": "Counter"}]},
+      {"name": "Gone", "children": [{"name": "Label", "components": [{"type": "Counter", "count": 5}]}]},
+      {"name": "Holder", "components": [
+        {"type": "Keeper", "target": "/Gone/Label", "counter": "/Gone/Label", "targets": ["/Gone", "/Stay"],
+         "entries": [{"title": "t", "year": 2019, "row": "/Gone"}, {"title": "u", "year": 2020, "row": "/Stay"}]},
+        {"type": "Control", "bindings": [{"target": "/Gone/Label", "type": "Counter", "op": "Add", "arg": 1}]}]}
+    ]})");
+    SceneObject& stay = t.at("/Stay");
+    t.at("/Gone").destroy();
+    // Until the frame ends the references still name the object, whose destruction is pending.
+    auto* k = t.at("/Holder").get<Keeper>();
+    EXPECT_NE(k->target, nullptr);
+    t.runtime.frame();
+    EXPECT_EQ(k->target, nullptr);
+    EXPECT_EQ(k->counter, nullptr);
+    EXPECT_EQ(k->targets, (std::vector<SceneObject*>{nullptr, &stay}));
+    ASSERT_EQ(k->entries.size(), 2u);
+    EXPECT_EQ(k->entries[0].row, nullptr);
+    EXPECT_EQ(k->entries[1].row, &stay);
+    EXPECT_EQ(t.at("/Holder").get<platform::Control>()->bindings.at(0).target, nullptr);
+    // A press on the control now finds no target and changes nothing.
+    EXPECT_EQ(t.play("press /Holder\n").code, 0);
 }
