@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/Renderer.h"
 #include "platform/Scene.h"
@@ -33,7 +34,22 @@ platform::ScrollView* InputRouter::scroll_at(platform::Scene& scene, Vec2 screen
     return found;
 }
 
+void InputRouter::drop_gone(const platform::Scene& scene) {
+    std::set<const void*> live;
+    auto note = [&](platform::SceneObject& o) {
+        if (auto* c = o.get<platform::Control>()) live.insert(c);
+        if (auto* sv = o.get<platform::ScrollView>()) live.insert(sv);
+    };
+    note(scene.root());
+    scene.visit(note);
+    for (auto& [id, tr] : tracks_) {
+        if (tr.control && !live.count(tr.control)) tr.control = nullptr;
+        if (tr.scroll && !live.count(tr.scroll)) tr.scroll = nullptr;
+    }
+}
+
 void InputRouter::frame(platform::Scene& scene, const platform::Input& input) {
+    if (!tracks_.empty()) drop_gone(scene);
     const float h = static_cast<float>(renderer_.height());
     bool several = input.touch_count() > 1;
     for (int i = 0; i < input.touch_count(); ++i) {

@@ -37,6 +37,9 @@ private:
         bool dragging = false;
     };
     platform::ScrollView* scroll_at(platform::Scene& scene, platform::Vec2 screen) const;
+    // Lets go of controls and scroll views that left the scene while a finger held them (a
+    // press that destroyed its own overlay).
+    void drop_gone(const platform::Scene& scene);
 
     Renderer& renderer_;
     std::map<int, Track> tracks_;

@@ -59,6 +59,33 @@ TEST(View, TouchesPressWhenStillAndScrollWhenDragged) {
     EXPECT_NEAR(content->position.y, 200.0f, 1.0f);  // dragged up by 200 pixels
 }
 
+TEST(View, AFingerLetsGoOfAControlOrScrollViewThatLeftTheScene) {
+    TestRuntime t;
+    // The button and the scroll view of kScene under one overlay, which a tutorial dismissal
+    // destroys.
+    t.load(R"({"objects": [
+  {"name": "Overlay", "children": [
+    {"name": "Button", "rect": {"size_delta": [400.0, 200.0]},
+     "components": [{"type": "ImageView"}, {"type": "Counter"},
+                    {"type": "Control", "bindings": [{"target": "/Overlay/Button", "type": "Counter", "op": "Add", "arg": 1}]}]},
+    {"name": "Viewport", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [1.0, 1.0], "pivot": [0.5, 1.0],
+                                  "size_delta": [0.0, 600.0]},
+     "components": [{"type": "ScrollView", "content": "/Overlay/Viewport/Content", "viewport": "/Overlay/Viewport"}],
+     "children": [{"name": "Content", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [1.0, 1.0], "pivot": [0.5, 1.0],
+                                               "size_delta": [0.0, 2000.0]}}]}]},
+  {"name": "Tutorials", "components": [{"type": "TutorialManager", "Tutorial1": "/Overlay"}]}
+]})");
+    // One finger holds the button, another is on the scroll view; the overlay goes; then the
+    // first finger lifts and the second drags. Holding on to either would read freed memory,
+    // which a memory checker (valgrind, a sanitizer build) reports.
+    Outcome r = t.play("touch began 1 540 960\ntouch began 2 540 1700\nframes 1\n"
+                       "call /Tutorials TutorialManager.tut1\nframes 1\n"
+                       "touch ended 1 540 960\nframes 1\n"
+                       "touch moved 2 540 1900\nframes 1\ntouch ended 2 540 1900\nframes 1\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(t.runtime.scene().at("/Overlay"), nullptr);
+}
+
 TEST(View, ScreenshotsTakeTheScreensShapeAndNeedAPngName) {
     TestRuntime t;
     t.load(kScene);
