@@ -28,10 +28,7 @@ using platform::VerticalLayoutGroup;
 namespace {
 
 std::vector<std::string> warnings(TestRuntime& t) {
-    std::vector<std::string> w;
-    for (const auto& line : t.log_lines())
-        if (line.rfind("W: ", 0) == 0) w.push_back(line);
-    return w;
+    return t.warnings();
 }
 
 void play_ok(TestRuntime& t, const std::string& script) {

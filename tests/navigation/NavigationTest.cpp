@@ -116,10 +116,7 @@ struct Menu {
     }
     std::string screen() { return t.runtime.screen_state().describe(); }
     std::vector<std::string> warnings() {
-        std::vector<std::string> w;
-        for (const auto& l : t.log_lines())
-            if (l.rfind("W: ", 0) == 0) w.push_back(l);
-        return w;
+        return t.warnings();
     }
 };
 

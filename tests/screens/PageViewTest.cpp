@@ -42,10 +42,7 @@ struct World {
     }
     bool play(const std::string& script) { return t.play(script).code == 0; }
     std::vector<std::string> warnings() {
-        std::vector<std::string> w;
-        for (const auto& line : t.log_lines())
-            if (line.rfind("W: ", 0) == 0) w.push_back(line);
-        return w;
+        return t.warnings();
     }
 };
 

@@ -107,10 +107,7 @@ struct Screen {
     std::string icon() { return t.at("/Lesson/HelpBox/HelpIcon").get<platform::ImageView>()->image.name(); }
     platform::ProgressSlider& bar() { return *t.at("/Lesson/Bar").get<platform::ProgressSlider>(); }
     std::vector<std::string> warnings() {
-        std::vector<std::string> w;
-        for (const auto& line : t.log_lines())
-            if (line.rfind("W: ", 0) == 0) w.push_back(line);
-        return w;
+        return t.warnings();
     }
 };
 

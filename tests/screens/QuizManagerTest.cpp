@@ -159,10 +159,7 @@ struct Screen {
         return go && !end ? "Go" : end && !go ? "End" : "both or none";
     }
     std::vector<std::string> warnings() {
-        std::vector<std::string> w;
-        for (const auto& line : t.log_lines())
-            if (line.rfind("W: ", 0) == 0) w.push_back(line);
-        return w;
+        return t.warnings();
     }
 };
 

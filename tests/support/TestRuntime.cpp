@@ -132,4 +132,11 @@ platform::SceneObject& TestRuntime::at(const std::string& path) {
     return *o;
 }
 
+std::vector<std::string> TestRuntime::warnings() {
+    std::vector<std::string> w;
+    for (const auto& line : runtime.log().lines())
+        if (line.rfind("W: ", 0) == 0) w.push_back(line);
+    return w;
+}
+
 }  // namespace testing_support

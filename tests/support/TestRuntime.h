@@ -50,6 +50,8 @@ struct TestRuntime : TempFolders {
     platform::Scene& load(const std::string& json);
     platform::SceneObject& at(const std::string& path);
     std::vector<std::string> log_lines() { return runtime.log().lines(); }
+    // The warning lines of the log, "W: " included.
+    std::vector<std::string> warnings();
     // Plays script text with every command of the app (view commands included); with
     // `log_in_out`, log lines are printed among the output as the program prints them.
     Outcome play(const std::string& script, bool log_in_out = false);
