@@ -4,8 +4,14 @@
 #include "navigation/ButtonAnimationHandler.h"
 #include "navigation/CategoryChanger.h"
 #include "navigation/ChildObjects.h"
+#include "navigation/ContentSpacing.h"
+#include "navigation/EmptyUseless.h"
 #include "navigation/OrientationManager.h"
+#include "navigation/PlayAnimation.h"
+#include "navigation/PlaySimpleAnimation.h"
 #include "navigation/Switcher.h"
+#include "navigation/TutorialManager.h"
+#include "navigation/UselessLandscape.h"
 #include "navigation/UselessManager.h"
 #include "navigation/childrenCollector.h"
 #include "platform/Registry.h"
@@ -19,4 +25,10 @@ void register_navigation_components(platform::Registry& r) {
     r.add<childrenCollector>();
     r.add<ChildObjects>();
     r.add<Switcher>();
+    r.add<ContentSpacing>();
+    r.add<UselessLandscape>();
+    r.add<PlayAnimation>();
+    r.add<PlaySimpleAnimation>();
+    r.add<EmptyUseless>();
+    r.add<TutorialManager>();
 }
