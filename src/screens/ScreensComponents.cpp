@@ -5,10 +5,12 @@
 #include "screens/PhotoManager.h"
 #include "screens/PhotoPytjet.h"
 #include "screens/PhotoTest.h"
+#include "screens/PinchZoom.h"
 #include "screens/PytjetHolder.h"
 #include "screens/ppp.h"
 #include "screens/photoTestet.h"
 #include "screens/QuizManager.h"
+#include "screens/SwipeManager.h"
 
 void register_screens_components(platform::Registry& r) {
     r.add<PhotoManager>();
@@ -19,4 +21,6 @@ void register_screens_components(platform::Registry& r) {
     r.add<PhotoTest>();
     r.add<Holder>();
     r.add<ppp>();
+    r.add<PinchZoom>();
+    r.add<SwipeManager>();
 }
