@@ -1,7 +1,8 @@
 #pragma once
-// Ad pacing: the remote settings that switch ads on and set their rate, and the label that
-// shows what was applied.
+// Ad pacing: the remote settings that switch ads on and set their rate, the label that shows
+// what was applied, and the decision at each chance the scene offers.
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -10,17 +11,33 @@ class TextLabel;
 }  // namespace platform
 
 class AdManager : public platform::Component {
+private:
+    // The app at the advertising service, and its interstitial placement.
+    std::string adid = "4101766";
+    std::string videoad = "video";
+
 public:
     // Ads on, and the rate (1 in adInt); the scene's values until the first fetch completes.
     bool adBool = false;
     std::int32_t adInt = 0;
+
+private:
+    // Chances counted since the scene was loaded; the first one never shows an ad.
+    std::int32_t cAd = 0;
+
+public:
+    // Resets the persistent counter "ad" at every start.
+    bool dev = false;
     // Shows the applied settings: "True 4".
     platform::TextLabel* text = nullptr;
 
-    // Subscribes to the remote settings and asks for a fetch.
+    // Subscribes to the remote settings, asks for a fetch, initialises the ad service in test
+    // mode, and with `dev` on sets "ad" to 0.
     void started() override;
     // Every completed fetch, whatever its outcome: "adBool" (false) and "adInt" (0).
     void ApplyRemote();
+    // One chance to show an interstitial; the scene's controls and animation events call it.
+    void Adshower();
 
     static void describe(platform::Describe<AdManager>& d);
 };

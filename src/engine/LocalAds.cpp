@@ -64,18 +64,59 @@ platform::TextLabel& label(platform::SceneObject& o, std::string text, float siz
 
 }  // namespace
 
+const char* LocalAds::name(Mode m) {
+    switch (m) {
+        case Mode::Ready: return "ready";
+        case Mode::NotReady: return "not-ready";
+        case Mode::NoContent: return "no-content";
+        case Mode::NotShowable: return "not-showable";
+    }
+    return "?";
+}
+
+std::optional<LocalAds::Mode> LocalAds::mode_named(std::string_view w) {
+    for (Mode m : {Mode::Ready, Mode::NotReady, Mode::NoContent, Mode::NotShowable})
+        if (w == name(m)) return m;
+    return std::nullopt;
+}
+
+namespace {
+
+// "the placement video is not ready"
+std::string mode_text(LocalAds::Mode m) {
+    std::string p = std::string("the placement ") + LocalAds::video_placement;
+    switch (m) {
+        case LocalAds::Mode::Ready: return p + " is ready with a showable ad";
+        case LocalAds::Mode::NotReady: return p + " is not ready";
+        case LocalAds::Mode::NoContent: return p + " is ready but gives no content";
+        case LocalAds::Mode::NotShowable: return p + " is ready but its content is not a showable ad";
+    }
+    return p;
+}
+
+}  // namespace
+
 void LocalAds::initialise(const std::string& game_id, bool test_mode) {
     if (initialised_) return;
     initialised_ = true;
     log_.info("Ads: local service initialised (game " + game_id + (test_mode ? ", test mode" : "") +
               "); only test interstitials are shown");
+    if (mode_ != Mode::Ready) log_.info("Ads: from now on " + mode_text(mode_));
 }
 
-bool LocalAds::is_ready(const std::string& placement) const { return initialised_ && placement == video_placement; }
+void LocalAds::set_mode(Mode m) {
+    if (m == mode_) return;
+    mode_ = m;
+    if (initialised_) log_.info("Ads: from now on " + mode_text(mode_));
+}
+
+bool LocalAds::is_ready(const std::string& placement) const {
+    return initialised_ && placement == video_placement && mode_ != Mode::NotReady;
+}
 
 std::shared_ptr<const platform::AdContent> LocalAds::content(const std::string& placement) const {
-    if (!is_ready(placement)) return nullptr;
-    return std::make_shared<const platform::AdContent>(platform::AdContent{placement, true});
+    if (!is_ready(placement) || mode_ == Mode::NoContent) return nullptr;
+    return std::make_shared<const platform::AdContent>(platform::AdContent{placement, mode_ != Mode::NotShowable});
 }
 
 bool LocalAds::is_showable_ad(const platform::AdContent& c) const {
@@ -98,29 +139,29 @@ void LocalAds::show(const platform::AdContent& c) {
     }
 
     // Last child of the root, so it is drawn over everything and takes every press; stretched
-    // over the root so it follows a change of orientation. The card has a fixed size that fits
-    // both shapes of the screen.
+    // over the root so it follows a change of orientation. The card fills the screen inside
+    // the screen margin, in either shape, as an interstitial does.
     platform::SceneObject& overlay = scene->create("AdInterstitial");
     stretch(overlay);
     fill(overlay, kBackground);
     overlay.add<AdInterstitial>().placement = c.placement;
 
-    constexpr float kPad = 40, kCardW = 880, kCardH = 920;
+    constexpr float kMargin = 48, kPad = 40;
     // A hairline border: a slightly larger rounded rectangle behind the card.
     platform::SceneObject& border = scene->create("Border", &overlay);
-    border.add<platform::LayoutRect>().size_delta = {kCardW + 4, kCardH + 4};
+    stretch(border, kMargin - 2, kMargin - 2, kMargin - 2, kMargin - 2);
     fill(border, kBorder, 34);
     platform::SceneObject& card = scene->create("Card", &overlay);
-    card.add<platform::LayoutRect>().size_delta = {kCardW, kCardH};
+    stretch(card, kMargin, kMargin, kMargin, kMargin);
     fill(card, kCard, 32);
 
     platform::SceneObject& title = scene->create("Title", &card);
     strip(title, kPad, 64, kPad, false);
-    label(title, "Reklamë prove", 46, kText, true);
+    label(title, "Reklamë", 46, kText, true);
 
     platform::SceneObject& note = scene->create("Note", &card);
     strip(note, kPad, 96, kPad + 64 + 12, false);
-    label(note, "Kjo reklamë shfaqet vetëm gjatë provave.", 34, kSecondary, false, true);
+    label(note, "Reklamë prove: shfaqet vetëm gjatë provave.", 34, kSecondary, false, true);
 
     constexpr float kButtonH = 132, kMediaTop = kPad + 64 + 12 + 96 + 20;
     platform::SceneObject& media = scene->create("Media", &card);

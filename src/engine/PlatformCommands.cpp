@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "platform/Settings.h"
 
@@ -64,6 +65,32 @@ void add_platform_commands(ScriptRunner& runner, Runtime& runtime) {
             return;
         }
         s->out() << screen.describe() << '\n' << std::flush;
+    });
+    s->add("ads", "ads [MODE]", [s, rt](const auto& a) {
+        s->need_args(a, 0, 1);
+        LocalAds& ads = rt->local_ads();
+        if (a.size() == 1) {
+            auto m = LocalAds::mode_named(a[0]);
+            if (!m) throw ScriptError{"unknown ad mode " + a[0] + " (ready, not-ready, no-content, not-showable)"};
+            ads.set_mode(*m);
+            return;
+        }
+        s->out() << LocalAds::name(ads.mode()) << " shown=" << ads.shown_count() << '\n' << std::flush;
+    });
+    s->add("device", "device [left|right|ROTATION]", [s, rt](const auto& a) {
+        s->need_args(a, 0, 1);
+        ScreenState& screen = rt->screen_state();
+        if (a.size() == 0) {
+            s->out() << "device=" << ScreenState::name(screen.device()) << " screen=" << ScreenState::name(screen.shape())
+                     << '\n' << std::flush;
+        } else if (a[0] == "left" || a[0] == "right") {
+            screen.turn_device(a[0] == "left" ? 1 : -1);
+        } else if (auto r = ScreenState::rotation_named(a[0])) {
+            screen.device_turned(*r);
+        } else {
+            throw ScriptError{"unknown device turn " + a[0] +
+                              " (left, right, portrait, portrait_upside_down, landscape_left, landscape_right)"};
+        }
     });
     s->add("settings", "settings KEY [VALUE]", [s, rt](const auto& a) {
         s->need_args(a, 1, 2);

@@ -85,6 +85,7 @@ Runtime::Runtime(const RuntimeOptions& options)
         if (scene_) scene_->set_root_size(size);
     });
     ads_.on_scene([this] { return scene_.get(); });
+    ads_.set_mode(options.ads);
 }
 
 Runtime::~Runtime() {

@@ -45,6 +45,8 @@ struct RuntimeOptions {
     int image_cache_mb = 64;
     // Collation locale; empty: the environment's.
     std::string locale;
+    // What the local ad service reports for its placement.
+    LocalAds::Mode ads = LocalAds::Mode::Ready;
 };
 
 class Runtime {

@@ -27,6 +27,12 @@ std::optional<Orientation> ScreenState::orientation_named(std::string_view w) {
     return std::nullopt;
 }
 
+std::optional<Rotation> ScreenState::rotation_named(std::string_view w) {
+    auto o = orientation_named(w);
+    if (!o || *o == Orientation::AutoRotation) return std::nullopt;
+    return static_cast<Rotation>(*o);
+}
+
 std::string ScreenState::describe() const {
     std::string s = name(requested_);
     for (Rotation r : {Rotation::Portrait, Rotation::PortraitUpsideDown, Rotation::LandscapeLeft, Rotation::LandscapeRight})
@@ -74,8 +80,13 @@ void ScreenState::set_autorotate(Rotation r, bool allowed) {
 }
 
 void ScreenState::follow_permissions() {
-    // The current direction stays while it is permitted; else the first permitted one, as a
-    // device turns away from a locked-out direction. With none permitted nothing turns.
+    // The way the device is held wins when it is permitted; else the current direction stays
+    // while it is permitted; else the first permitted one, as a device turns away from a
+    // locked-out direction. With none permitted nothing turns.
+    if (allowed_[index(device_)]) {
+        turn_to(device_);
+        return;
+    }
     if (allowed_[index(shape_)]) return;
     for (int i = 0; i < 4; ++i)
         if (allowed_[i]) {
@@ -86,8 +97,28 @@ void ScreenState::follow_permissions() {
 
 void ScreenState::device_turned(Rotation r) {
     if (index(r) < 0 || index(r) > 3) return;
+    bool changed = r != device_;
+    device_ = r;
+    Rotation before = shape_;
     if (requested_ == Orientation::AutoRotation && allowed_[index(r)]) turn_to(r);
+    if (!changed) return;
+    std::string line = std::string("Device turned to ") + name(r) + ": ";
+    if (shape_ != r) line += std::string("the screen stays ") + name(shape_) + " (the app does not let it turn there)";
+    else if (before != r) line += "the screen turns with it";
+    else line += "the screen already faces that way";
+    log_.info(line);
 }
+
+Rotation ScreenState::turned(Rotation from, int quarters) {
+    // The four directions in the order an anticlockwise turn meets them.
+    static constexpr Rotation ring[] = {Rotation::Portrait, Rotation::LandscapeLeft, Rotation::PortraitUpsideDown,
+                                        Rotation::LandscapeRight};
+    int at = 0;
+    while (at < 3 && ring[at] != from) ++at;
+    return ring[((at + quarters) % 4 + 4) % 4];
+}
+
+void ScreenState::turn_device(int quarters) { device_turned(turned(device_, quarters)); }
 
 void ScreenState::set_portrait_pixels(int width, int height) {
     if (width <= 0 || height <= 0) {

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-using platform::Rotation;
 using platform::Touch;
 using platform::TouchPhase;
 using platform::Vec2;
@@ -48,7 +47,9 @@ public:
             case SDL_QUIT: runtime_.screen_state().quit(); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE) runtime_.screen_state().quit();
-                if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) turn_device();
+                // F2 turns the device anticlockwise, F3 clockwise; held keys do not repeat.
+                if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) runtime_.screen_state().turn_device(1);
+                if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) runtime_.screen_state().turn_device(-1);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -123,21 +124,9 @@ private:
         touches.push(Touch{kMirrorFinger, {2 * cx - p.x, 2 * cy - p.y}, phase});
     }
 
-    void turn_device() {
-        ScreenState& screen = runtime_.screen_state();
-        device_ = screen.landscape() ? Rotation::Portrait : Rotation::LandscapeLeft;
-        bool was = screen.landscape();
-        screen.device_turned(device_);
-        if (screen.landscape() == was)
-            runtime_.log().info(std::string("Device turned to ") + ScreenState::name(device_) +
-                                ": the screen stays " + ScreenState::name(screen.shape()) +
-                                " (the app does not let it turn there)");
-    }
-
     Runtime& runtime_;
     View& view_;
     bool mouse_down_ = false, mirrored_ = false, landscape_ = false;
-    Rotation device_ = Rotation::Portrait;
 };
 
 }  // namespace
@@ -180,7 +169,7 @@ int run_window(Runtime& runtime, View& view, const WindowOptions& options, std::
 
     WindowLoop loop(runtime, view);
     loop.set_landscape(screen.landscape());
-    runtime.log().info("Window open: Escape ends, F2 turns the device, Ctrl+drag adds a second finger");
+    runtime.log().info("Window open: Escape ends, F2 and F3 turn the device left and right, Ctrl+drag adds a second finger");
     if (first) {
         if (int code = first(); code != 0) {
             view.adopt_window(nullptr);

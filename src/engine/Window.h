@@ -4,8 +4,9 @@
 //
 // On the desktop the mouse is one finger. Holding Ctrl while pressing adds a second finger
 // mirrored through the window's centre, so dragging away from the centre spreads two fingers
-// (pinch zoom in) and towards it closes them. F2 turns the device (portrait and landscape),
-// which the screen follows under auto-rotation. Escape or closing the window ends the app.
+// (pinch zoom in) and towards it closes them. F2 turns the device a quarter turn anticlockwise
+// and F3 clockwise, through its four directions, as a rotation sensor would report it; the screen
+// follows where the app permits. Escape or closing the window ends the app.
 #include <functional>
 #include <string>
 

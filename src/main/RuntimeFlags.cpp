@@ -16,7 +16,9 @@ const char* runtime_flags_usage =
     "  --allow-file-urls    let downloads read file URLs (offline content)\n"
     "  --max-download-mb N  largest download accepted (default 512)\n"
     "  --image-cache-mb N   memory for decoded pages (default 64)\n"
-    "  --locale NAME        the locale for sorting names (default: the environment's)\n";
+    "  --locale NAME        the locale for sorting names (default: the environment's)\n"
+    "  --ads MODE           what the local ad service reports: ready (default), not-ready,\n"
+    "                       no-content or not-showable\n";
 
 namespace {
 
@@ -37,7 +39,7 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
         return true;
     }
     static const char* valued[] = {"--seed", "--builtins", "--data-dir", "--package-dir", "--settings-url",
-                                   "--max-download-mb", "--image-cache-mb", "--locale"};
+                                   "--max-download-mb", "--image-cache-mb", "--locale", "--ads"};
     bool known = false;
     for (const char* v : valued) known = known || a == v;
     if (!known) return false;
@@ -63,6 +65,9 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
         o.settings_url = v;
     } else if (a == "--locale") {
         o.locale = v;
+    } else if (a == "--ads") {
+        if (auto m = engine::LocalAds::mode_named(v)) o.ads = *m;
+        else error = "--ads needs ready, not-ready, no-content or not-showable";
     }
     return true;
 }

@@ -1,5 +1,5 @@
 // The local ad service: the "video" placement is ready once initialised, showing puts a test
-// interstitial over the scene, and its close control takes it away.
+// interstitial over the scene, its close control takes it away, and it reports what it is told to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/AdInterstitial.h"
+#include "engine/LocalAds.h"
 #include "engine/Renderer.h"
 #include "engine/ScriptRunner.h"
 #include "platform/Ads.h"
@@ -70,6 +71,46 @@ TEST(LocalAds, OnlyTheVideoPlacementIsReadyAndOnlyAfterInitialise) {
     EXPECT_EQ(t.log_lines().back(), "W: Ads: no scene to show the interstitial in");
 }
 
+TEST(LocalAds, EachModeAnswersAsANetworkServiceWithNothingToGive) {
+    using Mode = engine::LocalAds::Mode;
+    struct Case {
+        Mode mode;
+        bool ready, content, showable;
+        const char* told;  // the line initialise adds; "" for none
+    };
+    const Case cases[] = {
+        {Mode::Ready, true, true, true, ""},
+        {Mode::NotReady, false, false, false, "I: Ads: from now on the placement video is not ready"},
+        {Mode::NoContent, true, false, false, "I: Ads: from now on the placement video is ready but gives no content"},
+        {Mode::NotShowable, true, true, false,
+         "I: Ads: from now on the placement video is ready but its content is not a showable ad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::LocalAds::name(c.mode));
+        EXPECT_EQ(engine::LocalAds::mode_named(engine::LocalAds::name(c.mode)), c.mode);
+        TestRuntime t([&](engine::RuntimeOptions& o) { o.ads = c.mode; });
+        t.runtime.registry().add<AdAsker>();
+        t.load(kScene);
+        platform::Ads& ads = *t.runtime.services().ads;
+        ads.initialise("4101766", true);
+        EXPECT_EQ(t.log_lines().back(), *c.told ? c.told
+                                                 : "I: Ads: local service initialised (game 4101766, test mode); only "
+                                                   "test interstitials are shown");
+        EXPECT_EQ(ads.is_ready("video"), c.ready);
+        auto content = ads.content("video");
+        EXPECT_EQ(content != nullptr, c.content);
+        EXPECT_EQ(content && ads.is_showable_ad(*content), c.showable);
+        if (content) ads.show(*content);  // refused unless showable
+        EXPECT_EQ(t.runtime.local_ads().shown_count(), c.showable ? 1 : 0);
+
+        // Told ready again, the placement gives a showable ad.
+        t.runtime.local_ads().set_mode(Mode::Ready);
+        ASSERT_NE(ads.content("video"), nullptr);
+        EXPECT_TRUE(ads.is_showable_ad(*ads.content("video")));
+    }
+    EXPECT_EQ(engine::LocalAds::mode_named("sometimes"), std::nullopt);
+}
+
 TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
     TestRuntime t;
     t.runtime.registry().add<AdAsker>();
@@ -89,7 +130,7 @@ TEST(LocalAds, TheInterstitialCoversTheSceneUntilItsCloseControlIsPressed) {
               "{\"path\":\"/AdInterstitial\",\"name\":\"AdInterstitial\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"AdInterstitial\",\"fields\":{\"placement\":\"video\"}}\n"
               "{\"path\":\"/AdInterstitial/Card/Title\",\"name\":\"Title\",\"active\":true,\"active_in_tree\":true,"
-              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë prove\",\"font_size\":46.0,\"colour\":\"#1F2937\","
+              "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Reklamë\",\"font_size\":46.0,\"colour\":\"#1F2937\","
               "\"align\":\"center\",\"valign\":\"middle\",\"wrap\":false,\"bold\":true}}\n"
               "{\"path\":\"/AdInterstitial/Card/Close/Label\",\"name\":\"Label\",\"active\":true,\"active_in_tree\":true,"
               "\"type\":\"TextLabel\",\"fields\":{\"text\":\"Mbyll\",\"font_size\":44.0,\"colour\":\"#FFFFFF\","
@@ -138,7 +179,7 @@ TEST(LocalAds, TheInterstitialDrawsInTheAppsLookInBothShapesAndTakesEveryPress) 
     t.at("/Menu").get<AdAsker>()->Ask();
     const platform::Control* close = t.at("/AdInterstitial/Card/Close").get<platform::Control>();
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(t.at("/AdInterstitial/Card/Title").get<platform::TextLabel>()->text, "Reklamë prove");
+    EXPECT_EQ(t.at("/AdInterstitial/Card/Title").get<platform::TextLabel>()->text, "Reklamë");
     EXPECT_EQ(t.at("/AdInterstitial/Card/Close/Label").get<platform::TextLabel>()->text, "Mbyll");
 
     auto rgba = [](unsigned hex) { return (hex << 8) | 0xFFu; };

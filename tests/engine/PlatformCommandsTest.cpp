@@ -1,11 +1,13 @@
 // The platform script commands played in process: touches reach the script and the scene's
 // components from the next frame on, an orientation switch made by a component shows in
-// `orientation` and in the root size, settings are read and written.
+// `orientation` and in the root size, the device turns, the ad service is told what to report,
+// settings are read and written.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/ScriptRunner.h"
+#include "platform/Ads.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
@@ -98,6 +100,46 @@ TEST(PlatformCommands, TouchesAndAnOrientationSwitchShowInTheScript) {
     EXPECT_EQ(t.runtime.scene().root_size(), (platform::Vec2{1080, 1920}));
 }
 
+TEST(PlatformCommands, TheDeviceTurnsAQuarterEitherWayAndTheScreenFollowsWhereTheAppLetsIt) {
+    TestRuntime t;
+    t.runtime.registry().add<Turner>();
+    t.load(kScene);
+    Outcome r = t.play(
+                     "device\n"
+                     "device left\n"
+                     "device\n"
+                     "press /Turn/Landscape\n"
+                     "device\n"
+                     "device right\n"
+                     "device right\n"
+                     "device\n"
+                     "device portrait\n"
+                     "device portrait\n",  // held that way already: no line
+                     true);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "device=portrait screen=portrait\n"
+              "I: Device turned to landscape_left: the screen stays portrait (the app does not let it turn there)\n"
+              "device=landscape_left screen=portrait\n"
+              "device=landscape_left screen=landscape_left\n"
+              "I: Device turned to portrait: the screen stays landscape_left (the app does not let it turn there)\n"
+              "I: Device turned to landscape_right: the screen turns with it\n"
+              "device=landscape_right screen=landscape_right\n"
+              "I: Device turned to portrait: the screen stays landscape_right (the app does not let it turn there)\n");
+    EXPECT_EQ(t.at("/Turn").rect()->size(), (platform::Vec2{1920, 1080}));
+}
+
+TEST(PlatformCommands, TheLocalAdServiceIsToldWhatToReport) {
+    TestRuntime t;
+    t.load(R"({"objects": []})");
+    platform::Ads& ads = *t.runtime.services().ads;
+    ads.initialise("4101766", true);
+    Outcome r = t.play("ads\nads not-ready\nads\n", true);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "ready shown=0\nI: Ads: from now on the placement video is not ready\nnot-ready shown=0\n");
+    EXPECT_FALSE(ads.is_ready("video"));
+}
+
 TEST(PlatformCommands, BadArgumentsNameTheLine) {
     struct Case {
         const char* script;
@@ -114,6 +156,14 @@ TEST(PlatformCommands, BadArgumentsNameTheLine) {
          "auto_rotation)"},
         {"settings\n", "script:1: usage: settings KEY [VALUE]"},
         {"settings ad 1.5\n", "script:1: not an integer for the value: 1.5"},
+        {"device sideways\n",
+         "script:1: unknown device turn sideways (left, right, portrait, portrait_upside_down, landscape_left, "
+         "landscape_right)"},
+        {"device auto_rotation\n",
+         "script:1: unknown device turn auto_rotation (left, right, portrait, portrait_upside_down, landscape_left, "
+         "landscape_right)"},
+        {"device left right\n", "script:1: usage: device [left|right|ROTATION]"},
+        {"ads sometimes\n", "script:1: unknown ad mode sometimes (ready, not-ready, no-content, not-showable)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

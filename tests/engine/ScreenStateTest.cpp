@@ -111,3 +111,72 @@ TEST(ScreenState, PixelsFrameRateAndQuit) {
     EXPECT_TRUE(screen.quit_requested());
     EXPECT_EQ(t.log_lines(), (std::vector<std::string>{"W: Screen: ignoring a size of 0 x 100", "I: Screen: quit requested"}));
 }
+
+TEST(ScreenState, TheDeviceTurnsBothWaysThroughItsFourDirections) {
+    using engine::ScreenState;
+    // Anticlockwise from upright: left, upside down, right, upright; clockwise the other way.
+    const Rotation ring[] = {Rotation::Portrait, Rotation::LandscapeLeft, Rotation::PortraitUpsideDown,
+                             Rotation::LandscapeRight};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(ScreenState::name(ring[i]));
+        EXPECT_EQ(ScreenState::turned(ring[i], 1), ring[(i + 1) % 4]);
+        EXPECT_EQ(ScreenState::turned(ring[i], -1), ring[(i + 3) % 4]);
+        EXPECT_EQ(ScreenState::turned(ring[i], 4), ring[i]);
+        EXPECT_EQ(ScreenState::turned(ring[i], -6), ring[(i + 2) % 4]);
+    }
+
+    TestRuntime t;
+    t.load(kScene);
+    ScreenState& screen = t.runtime.screen_state();
+    auto panel_size = [&] { return t.at("/Panel").rect()->size(); };
+    auto turns = [&](int quarters, int presses) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < presses; ++i) {
+            screen.turn_device(quarters);
+            seen.push_back(std::string(ScreenState::name(screen.device())) + "/" + ScreenState::name(screen.shape()));
+        }
+        return seen;
+    };
+
+    // Locked upright, as at the start: the device goes round, the screen stays.
+    EXPECT_EQ(turns(1, 4), (std::vector<std::string>{"landscape_left/portrait", "portrait_upside_down/portrait",
+                                                     "landscape_right/portrait", "portrait/portrait"}));
+    EXPECT_EQ(turns(-1, 2), (std::vector<std::string>{"landscape_right/portrait", "portrait_upside_down/portrait"}));
+    EXPECT_EQ(turns(1, 2), (std::vector<std::string>{"landscape_right/portrait", "portrait/portrait"}));
+    EXPECT_EQ(panel_size(), (Vec2{1080, 1920}));
+
+    // In landscape the screen follows the device between its two landscape directions only.
+    to_landscape(*t.runtime.services().screen);
+    const std::size_t from = t.log_lines().size();
+    EXPECT_EQ(turns(-1, 4), (std::vector<std::string>{"landscape_right/landscape_right",
+                                                      "portrait_upside_down/landscape_right",
+                                                      "landscape_left/landscape_left", "portrait/landscape_left"}));
+    EXPECT_EQ(panel_size(), (Vec2{1920, 1080}));
+    std::vector<std::string> lines = t.log_lines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()),
+              (std::vector<std::string>{
+                  "I: Device turned to landscape_right: the screen turns with it",
+                  "I: Device turned to portrait_upside_down: the screen stays landscape_right (the app does not let it "
+                  "turn there)",
+                  "I: Device turned to landscape_left: the screen turns with it",
+                  "I: Device turned to portrait: the screen stays landscape_left (the app does not let it turn there)"}));
+
+    // A device already held the other way round is where the screen goes when landscape is
+    // permitted again; back upright, the screen already faces that way.
+    screen.turn_device(-1);
+    to_portrait(*t.runtime.services().screen);
+    EXPECT_EQ(screen.shape(), Rotation::Portrait);
+    to_landscape(*t.runtime.services().screen);
+    EXPECT_EQ(screen.shape(), Rotation::LandscapeRight);
+    to_portrait(*t.runtime.services().screen);
+    screen.turn_device(1);
+    EXPECT_EQ(t.log_lines().back(), "I: Device turned to portrait: the screen already faces that way");
+
+    // With every direction permitted, each quarter turn swaps the root's shape.
+    for (Rotation r : ring) screen.set_autorotate(r, true);
+    EXPECT_EQ(turns(1, 2), (std::vector<std::string>{"landscape_left/landscape_left",
+                                                     "portrait_upside_down/portrait_upside_down"}));
+    EXPECT_EQ(panel_size(), (Vec2{1080, 1920}));
+    screen.turn_device(1);
+    EXPECT_EQ(panel_size(), (Vec2{1920, 1080}));
+}
