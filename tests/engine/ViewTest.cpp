@@ -8,6 +8,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
 #include "platform/Scene.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
 #include "support/ImageFixtures.h"
 #include "support/TestComponents.h"
