@@ -173,5 +173,6 @@ TEST(View, AnImageViewShowsItsImageInAnotherAndNamesAPathWithoutOne) {
     EXPECT_EQ(full->image, t.at("/Page").get<platform::ImageView>()->image);
     EXPECT_EQ(full->colour, tint);                         // only the image changes,
     EXPECT_EQ(t.at("/Full").rect()->size_delta.x, 10.0f);  // not the tint or the size
-    EXPECT_NE(r.out.find("W: ImageView.show_image_in: no image view at /Bare"), std::string::npos) << r.out;
+    const auto lines = t.log_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "W: ImageView.show_image_in: no image view at /Bare"), lines.end());
 }
