@@ -790,13 +790,14 @@ def track(target, prop, value):
 
 
 def screen_layout(base, turned, parts, tools_y):
-    # One screen's layout in one orientation: sizes and positions by part, then its page tools,
-    # which sideways move into the right of the top bar, side by side.
+    # One screen's layout in one orientation: sizes and positions by part, then its page tools.
+    # Sideways the turn back moves into the right of the top bar; the full-screen view, whose
+    # zoom is based on the upright width, is only offered upright.
     parts = parts + [("Tools", "position", (-48, 940) if turned else (-48, tools_y)),
-                     ("Tools", "size", (624, 120) if turned else (300, 264)),
-                     ("Tools/Full", "position", (-162, 0) if turned else (0, 72)),
-                     ("Tools/Landscape", "position", (162, 0) if turned else (0, -72)),
-                     ("Tools/Portrait", "position", (162, 0) if turned else (0, -72)),
+                     ("Tools", "size", (300, 120) if turned else (300, 264)),
+                     ("Tools/Full", "active", 0 if turned else 1),
+                     ("Tools/Landscape", "position", (0, 0) if turned else (0, -72)),
+                     ("Tools/Portrait", "position", (0, 0) if turned else (0, -72)),
                      ("Tools/Landscape", "active", 0 if turned else 1), ("Tools/Portrait", "active", 1 if turned else 0)]
     return [track(f"{base}/{part}", prop, value) for part, prop, value in parts]
 
