@@ -358,7 +358,7 @@ def menu_screen():
                           [call("/App/Menu", "PlayAnimation", "Play")], colour="#174AA6", size=34)
     bar = top_bar("Zgjidh si të studiosh", None, [about_button, quit_button])
     bar["children"][0]["rect"] = stretch(48, 420, 0, 0)
-    # The about panel opens and closes on one control pair: "openButton" shows it, "closeButton" hides it.
+    # The about panel's toggle: "openButton" shows it, "closeButton" hides it.
     panel = {"type": "AnimationController", "states": [
         {"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
         {"name": "openButton", "length": 0.16, "loop": False, "events": [], "tracks": [
@@ -427,9 +427,10 @@ def page_tools(base, y, image_path, side=None):
 
 
 def page_frame(base, top_padding, scroll_height, image_size):
-    # The page card's scroll view sits in a layout group whose top padding is the orientation's
-    # margin: the group reaches that far above the card less its 12-unit inset, so the upright
-    # margins put the scroll view 12 units inside the card.
+    # The page card's scroll view sits in a layout group that ContentSpacing pads for each
+    # orientation. The group's top reaches above the card by the upright top padding less the
+    # card's 12-unit inset, so upright the scroll view sits 12 units inside the card; the layout
+    # states give the scroll view its height in each orientation.
     return obj("Frame", stretch(12, 12, 12, 12 - top_padding), [
         {"type": "VerticalLayoutGroup", "padding_top": float(top_padding), "padding_bottom": 40.0}], [
         obj("Scroll", rect((0, 1), (1, 1), (0.5, 0.5), (0, -(top_padding + scroll_height / 2)), (0, scroll_height)),
