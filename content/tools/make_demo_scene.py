@@ -565,8 +565,8 @@ def quiz_screen():
             button("Continue", "Vazhdo ›", stretch(), [quiz("Change", True)], size=38),
             # The result is shown upright; the end of a quiz is a chance of an ad.
             button("Finish", "Shiko rezultatin", stretch(),
-                   [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), layout("quiz-portrait"),
-                    play("quizend"), ad_chance()], colour=RIGHT, size=36)],
+                   [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), orient("ImageSizeQuiz"),
+                    layout("quiz-portrait"), play("quizend"), ad_chance()], colour=RIGHT, size=36)],
             active=False)])
     end = obj("End", stretch(), [image("#1F2937B3"), control()], [
         obj("Card", rect(size=(880, 760)), [image(WHITE, 40)], [
