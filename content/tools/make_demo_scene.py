@@ -132,12 +132,13 @@ def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra
                 obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
 
 
-def list_group(name, children, handler=None, active=True):
+def list_group(name, children, handler=None, active=True, extra=None):
     # A category list: the scroll view's content while it is the one shown.
     components = [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 40.0,
                    "padding_bottom": 60.0, "spacing": 28.0, "fit_height": True}]
     if handler:
         components.append(handler)
+    components += extra or []
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)), components, children, active=active)
 
 
@@ -300,8 +301,8 @@ def lists_screen(manifest):
                                     f"{p['pages']} faqe · Provim me zgjidhje", badge, colour,
                                     {"type": "FilesSet", "mUri": p["row"]["mUri"]}))
     papers += held_papers
-    categories = [list_group("Lessons", lessons, handler), list_group("Quizzes", quizzes, active=False),
-                  list_group("Practice", practice, active=False), list_group("Papers", papers, active=False)]
+    categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
+                  for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
         top_bar("Lëndët", "menu"),
         obj("Scroll", stretch(0, 0, 0, 200),
@@ -310,19 +311,70 @@ def lists_screen(manifest):
             categories)], active=False)
 
 
+def swipe_between_lists(k, name):
+    # A swipe on a category list shows its neighbour: the finger moving right ("menu-left") the
+    # list before, moving left ("menu-right") the one after; the first and the last stay put.
+    # Only the list on view is active, so only its swipe reads the touches.
+    def state(state_name, to):
+        events = [] if not 0 <= to < len(MODES) else [
+            {"time": 0.0, "binding": call(f"{LISTS}/Scroll", "CategoryChanger", "change", to)}]
+        return {"name": state_name, "length": 0.0, "loop": False, "tracks": [], "events": events}
+    path = f"{LISTS}/Scroll/{name}"
+    return [{"type": "AnimationController", "states": [
+                {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
+                state("menu-left", k - 1), state("menu-right", k + 1)]},
+            {"type": "SwipeManager", "Anime": path}]
+
+
+ABOUT = "/App/Menu/About"
+
+
+def about_panel():
+    # What the app is, and the ad settings the remote settings applied; opened from the menu's bar.
+    toggle = call("/App/Menu", "PlayAnimation", "Play")
+    return obj("About", stretch(), [image("#1F2937B3"), control()], [
+        obj("Card", rect(size=(900, 840)), [image(WHITE, 40)], [
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -64), (-96, 80)), [label("Rreth aplikacionit", 56, TEXT, "center", True)]),
+            obj("Name", rect((0, 1), (1, 1), (0.5, 1), (0, -176), (-96, 70)), [label("provim", 56, PRIMARY, "center", True)]),
+            obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -266), (-120, 150)),
+                [label("Përgatitu për provimet e maturës: mësime, kuize, teste praktike dhe provime të kaluara "
+                       "me zgjidhjet e tyre.", 36, SECONDARY, "center", valign="top")]),
+            obj("Divider", rect((0, 1), (1, 1), (0.5, 1), (0, -446), (-96, 2)), [image("#E2E8F0")]),
+            obj("Ads", rect((0, 1), (1, 1), (0.5, 1), (0, -476), (-96, 110)), [], [
+                obj("Caption", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 50)),
+                    [label("Cilësimet e reklamave", 32, SECONDARY, "center")]),
+                obj("Value", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 56)), [label("", 36, TEXT, "center", True)])]),
+            button("Close", "Mbyll", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (560, 130)), [toggle], size=42)])],
+        active=False)
+
+
 def menu_screen():
     cards = [card(m[0], m[1], m[2], m[1][0], PRIMARY, [call(f"/App/Menu/Scroll/List/{m[0]}", "UselessManager", "ButtonChange", k)],
                   extra_components=[{"type": "UselessManager", "go1": "/App/Menu", "go2": LISTS}])
              for k, m in enumerate(MODES)]
     quit_button = button("Quit", "Dil", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (150, 110)),
                          [call("/App", "GameMenagment", "Quit")], colour="#174AA6", size=34)
-    return obj("Menu", stretch(), [image("#F5F7FA")], [
-        top_bar("Zgjidh si të studiosh", None, [quit_button]),
+    about_button = button("About", "Rreth", rect((1, 0.5), (1, 0.5), (1, 0.5), (-206, 0), (170, 110)),
+                          [call("/App/Menu", "PlayAnimation", "Play")], colour="#174AA6", size=34)
+    bar = top_bar("Zgjidh si të studiosh", None, [about_button, quit_button])
+    bar["children"][0]["rect"] = stretch(48, 420, 0, 0)
+    # The about panel's toggle: "openButton" shows it, "closeButton" hides it.
+    panel = {"type": "AnimationController", "states": [
+        {"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "openButton", "length": 0.16, "loop": False, "events": [], "tracks": [
+            {"target": ABOUT, "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]},
+            {"target": f"{ABOUT}/Card", "property": "scale",
+             "keys": [{"time": 0.0, "value": [0.94, 0.94, 1.0]}, {"time": 0.16, "value": [1.0, 1.0, 1.0]}]}]},
+        {"name": "closeButton", "length": 0.0, "loop": False, "events": [], "tracks": [
+            {"target": ABOUT, "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}
+    return obj("Menu", stretch(), [image("#F5F7FA"), panel, {"type": "PlayAnimation", "anime": "/App/Menu"}], [
+        bar,
         obj("Scroll", stretch(0, 0, 0, 200), [{"type": "ScrollView", "content": "/App/Menu/Scroll/List",
                                                "viewport": "/App/Menu/Scroll", "horizontal": False}], [
             obj("List", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)),
                 [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 40.0,
-                  "padding_bottom": 40.0, "spacing": 28.0, "fit_height": True}], cards)])], active=False)
+                  "padding_bottom": 40.0, "spacing": 28.0, "fit_height": True}], cards)]),
+        about_panel()], active=False)
 
 
 def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRIMARY):
@@ -330,10 +382,96 @@ def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRI
                [obj("Label", stretch(), [label(text, size, text_colour, "center", True)])])
 
 
-def screen_top_bar(titles):
+LAYOUT = "/App/Layout"
+PAGE_VIEW = "/App/PageView"
+
+
+def orient(op):
+    return call("/App/Orientation", "OrientationManager", op)
+
+
+def layout(state):
+    return call(LAYOUT, "AnimationController", "play", state)
+
+
+def pill(name, text, r, bindings, active=True, components=None):
+    # A control floating over the page, drawn like the zoom column.
+    return obj(name, r, [image(WHITE, 60), control(*bindings)] + (components or []),
+               [obj("Label", stretch(12, 12), [label(text, 30, PRIMARY, "center", True)])], active=active)
+
+
+def open_page_view(image_path, opener):
+    # The page on show goes into the full-screen view at its natural size; the pinch there
+    # sizes it from then on.
+    return [call(image_path, "ImageView", "show_image_in", f"{PAGE_VIEW}/Scroll/Image"),
+            call(f"{PAGE_VIEW}/Scroll/Image", "ImageView", "resize_to_natural_size"),
+            call(opener, "EmptyUseless", "Active"),
+            call(PAGE_VIEW, "PlaySimpleAnimation", "Play", "open")]
+
+
+def page_tools(base, y, image_path, side=None):
+    # Over the page, above the zoom column: the full-screen view and, on the lesson and quiz
+    # screens, the turn to landscape and back (the layout state first, then the turn, the margins
+    # of that orientation and the page fitted to them).
+    opener = f"{base}/Tools/Full"
+    children = [pill("Full", "Ekran i plotë", rect(pos=(0, 72 if side else 0), size=(300, 120)),
+                     open_page_view(image_path, opener), components=[{"type": "EmptyUseless", "empty": PAGE_VIEW}])]
+    if side:
+        spacing, fit = {"lesson": ("photo", "ImageSize"), "quiz": ("quiz", "ImageSizeQuiz")}[side]
+        for name, text, turn, active in (("Landscape", "Horizontal", "landscape", True),
+                                         ("Portrait", "Vertikal", "portrait", False)):
+            children.append(pill(name, text, rect(pos=(0, -72), size=(300, 120)),
+                                 [layout(f"{side}-{turn}"), orient(turn.capitalize()),
+                                  call(LAYOUT, "ContentSpacing", f"{spacing}_{turn}"), orient(fit)], active=active))
+    return obj("Tools", rect((1, 0), (1, 0), (1, 0), (-48, y), (300, 264 if side else 120)), [], children)
+
+
+def page_frame(base, top_padding, scroll_height, image_size):
+    # The page card's scroll view sits in a layout group that ContentSpacing pads for each
+    # orientation. The group's top reaches above the card by the upright top padding less the
+    # card's 12-unit inset, so upright the scroll view sits 12 units inside the card; the layout
+    # states give the scroll view its height in each orientation.
+    return obj("Frame", stretch(12, 12, 12, 12 - top_padding), [
+        {"type": "VerticalLayoutGroup", "padding_top": float(top_padding), "padding_bottom": 40.0}], [
+        obj("Scroll", rect((0, 1), (1, 1), (0.5, 0.5), (0, -(top_padding + scroll_height / 2)), (0, scroll_height)),
+            [{"type": "ScrollView", "content": f"{base}/Page/Frame/Scroll/Image",
+              "viewport": f"{base}/Page/Frame/Scroll", "horizontal": True}], [
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), image_size), [image(WHITE)])])])
+
+
+def wrapped_lines(text, width):
+    # Lines of a greedy word wrap at `width` characters: about what 36-unit text fits in 760 units.
+    lines, line = 0, ""
+    for word in text.split():
+        if line and len(line) + 1 + len(word) > width:
+            lines, line = lines + 1, word
+        else:
+            line = f"{line} {word}" if line else word
+    return lines + 1
+
+
+def tutorial(k, title, points):
+    # A first-run overlay over its screen until "Kuptova" dismisses it for good.
+    rows, y = [], 0
+    for i, text in enumerate(points):
+        h = 48 * wrapped_lines(text, 40) + 4
+        rows.append(obj(f"Point{i}", rect((0, 1), (1, 1), (0.5, 1), (0, -y), (0, h)), [], [
+            obj("Dot", rect((0, 1), (0, 1), (0, 1), (0, -12), (24, 24)), [image(PRIMARY, 12)]),
+            obj("Text", rect((0, 1), (1, 1), (0, 1), (48, 0), (-48, h)), [label(text, 36, TEXT, "left", valign="top")])]))
+        y += h + 28
+    height = 170 + y + 200
+    return obj("Tutorial", stretch(), [image("#1F2937B3"), control()], [
+        obj("Card", rect(size=(920, height)), [image(WHITE, 40)], [
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -60), (-96, 80)), [label(title, 52, TEXT, "center", True)]),
+            obj("Points", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-112, y)), [], rows),
+            button("Dismiss", "Kuptova", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (560, 130)),
+                   [call("/App", "TutorialManager", f"tut{k}")], size=42)])])
+
+
+def screen_top_bar(titles, back):
     # A study screen's bar: the way back to the lists, the title image, then its title labels.
     return obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [play("lists")],
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), back,
                colour="#174AA6", size=34),
         obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
         # Sized by the screen to 40 units wide; the scale makes that a readable icon.
@@ -343,19 +481,18 @@ def screen_top_bar(titles):
 
 def lesson_screen():
     base = "/App/LessonScreen"
-    pm = {"type": "PhotoManager", "Image": f"{base}/Page/Scroll/Image", "ScrollView": f"{base}/Page/Scroll",
-          "Content": f"{base}/Page/Scroll/Image", "HelpButton": f"{base}/Help/Icon",
+    pm = {"type": "PhotoManager", "Image": f"{base}/Page/Frame/Scroll/Image", "ScrollView": f"{base}/Page/Frame/Scroll",
+          "Content": f"{base}/Page/Frame/Scroll/Image", "HelpButton": f"{base}/Help/Icon",
           "HelpSprite": ["ikonat/ndihme", "ikonat/ndihme-hapur"], "FillBar": f"{base}/Bottom/Progress",
           "BarText": f"{base}/Bottom/Counter", "GroupText": f"{base}/TopBar/Group", "TitleText": f"{base}/TopBar/Title",
           "TitleImage": f"{base}/TopBar/TitleImage", "pixels": 10}
     viewer = lambda op, arg=None: call(base, "PhotoManager", op, arg)
+    # Leaving: upright again if turned (or the lists brought forward), the lists, a chance of an ad.
     top = screen_top_bar([
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (376, 0), (-408, 64)), [label("", 44, WHITE, "left", True)]),
-        obj("Group", rect((0, 0.5), (1, 0.5), (0, 1), (376, -8), (-408, 48)), [label("", 32, "#DCE6F9", "left", valign="top")])])
-    page = obj("Page", stretch(24, 24, 260, 224), [image(WHITE, 24)], [
-        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Image",
-                                                 "viewport": f"{base}/Page/Scroll", "horizontal": True}], [
-            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1400)), [image(WHITE)])])])
+        obj("Group", rect((0, 0.5), (1, 0.5), (0, 1), (376, -8), (-408, 48)), [label("", 32, "#DCE6F9", "left", valign="top")])],
+        [call(LAYOUT, "UselessLandscape", "Play"), play("lists"), ad_chance()])
+    page = obj("Page", stretch(24, 24, 260, 224), [image(WHITE, 24)], [page_frame(base, 60, 1412, (1008, 1400))])
     help_box = obj("Help", rect((0, 0), (0, 0), (0, 0), (48, 290), (136, 136)), [image(WHITE, 68), control(viewer("Help"))],
                    [obj("Icon", rect(size=(112, 112)), [image(WHITE, 0, "ikonat/ndihme")])], active=False)
     zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 290), (120, 392)), [image(WHITE, 60)], [
@@ -371,7 +508,14 @@ def lesson_screen():
         obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 40), (-64, 16)),
             [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": PRIMARY,
               "track_colour": "#E5E7EB"}])])
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, bottom], active=False)
+    tools = page_tools(base, 706, f"{base}/Page/Frame/Scroll/Image", "lesson")
+    guide = tutorial(1, "Si lexohet mësimi", [
+        "Me «Pas ›» dhe «‹ Para» kalon nga një faqe te tjetra.",
+        "Me + dhe − e zmadhon ose e zvogëlon faqen; ↺ e kthen në masë.",
+        "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
+        "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, tools, bottom, guide],
+               active=False)
 
 
 def answer_button(k, letter, base):
@@ -384,15 +528,16 @@ def answer_button(k, letter, base):
 
 def quiz_screen():
     base = "/App/QuizScreen"
-    qm = {"type": "QuizManager", "ScrollView": f"{base}/Page/Scroll", "Content": f"{base}/Page/Scroll/Image",
-          "Image": f"{base}/Page/Scroll/Image", "FillBar": f"{base}/Score/Bar", "BarText": f"{base}/Score/Text",
+    qm = {"type": "QuizManager", "ScrollView": f"{base}/Page/Frame/Scroll", "Content": f"{base}/Page/Frame/Scroll/Image",
+          "Image": f"{base}/Page/Frame/Scroll/Image", "FillBar": f"{base}/Score/Bar", "BarText": f"{base}/Score/Text",
           "Buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"], "ButtonObject": f"{base}/Bottom/Answers",
           "ButtonColors": [PRIMARY, RIGHT, WRONG], "ButtonCover": f"{base}/Bottom/Cover", "Next": f"{base}/Bottom/Next",
           "TitleImage": f"{base}/TopBar/TitleImage", "TitleText": f"{base}/TopBar/Title",
           "NumberOfQuestions": f"{base}/Status/Counter", "pixels": 10}
     quiz = lambda op, arg=None: call(base, "QuizManager", op, arg)
     top = screen_top_bar([
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (376, 0), (-408, 80)), [label("", 44, WHITE, "left", True)])])
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (376, 0), (-408, 80)), [label("", 44, WHITE, "left", True)])],
+        [call(LAYOUT, "UselessLandscape", "PlayQuiz"), play("lists")])
     status = obj("Status", top_strip(120, 200), [image(WHITE)], [
         obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (170, 60)), [label("Pyetja", 34, SECONDARY, "left")]),
         obj("Counter", rect((0, 0.5), (0, 0.5), (0, 0.5), (200, 0), (220, 70)), [label("0 / 0", 44, TEXT, "left", True)])])
@@ -403,10 +548,7 @@ def quiz_screen():
         obj("Bar", rect((0, 0), (1, 0), (0.5, 0), (0, 4), (0, 16)),
             [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": RIGHT,
               "track_colour": "#E5E7EB"}])])
-    page = obj("Page", stretch(24, 24, 360, 344), [image(WHITE, 24)], [
-        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Image",
-                                                 "viewport": f"{base}/Page/Scroll", "horizontal": True}], [
-            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1200)), [image(WHITE)])])])
+    page = obj("Page", stretch(24, 24, 360, 344), [image(WHITE, 24)], [page_frame(base, 40, 1192, (1008, 1200))])
     zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 390), (120, 392)), [image(WHITE, 60)], [
         round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [quiz("Zoom", 1.25)]),
         round_button("Out", "−", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (104, 120)), [quiz("Zoom", 0.8)]),
@@ -421,7 +563,10 @@ def quiz_screen():
                colour=LIGHT, text_colour=PRIMARY, size=38),
         obj("Next", rect((1, 0), (1, 0), (1, 0), (-32, 32), (420, 120)), [], [
             button("Continue", "Vazhdo ›", stretch(), [quiz("Change", True)], size=38),
-            button("Finish", "Shiko rezultatin", stretch(), [play("quizend")], colour=RIGHT, size=36)],
+            # The result is shown upright; the end of a quiz is a chance of an ad.
+            button("Finish", "Shiko rezultatin", stretch(),
+                   [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), orient("ImageSizeQuiz"),
+                    layout("quiz-portrait"), play("quizend"), ad_chance()], colour=RIGHT, size=36)],
             active=False)])
     end = obj("End", stretch(), [image("#1F2937B3"), control()], [
         obj("Card", rect(size=(880, 760)), [image(WHITE, 40)], [
@@ -430,7 +575,13 @@ def quiz_screen():
                 [label("Përgjigjet e sakta nga të gjitha pyetjet", 34, SECONDARY, "center")]),
             button("Menu", "Kthehu te menyja", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (600, 130)), [play("menu")], size=40)])],
         active=False)
-    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm], [top, page, zoom, bottom, status, end, score], active=False)
+    tools = page_tools(base, 806, f"{base}/Page/Frame/Scroll/Image", "quiz")
+    guide = tutorial(2, "Si përgjigjesh", [
+        "Zgjidh A, B, C ose D. Përgjigjja e saktë bëhet e gjelbër, e gabuara e kuqe.",
+        "Me «Vazhdo ›» kalon te pyetja tjetra; rezultati yt shfaqet lart djathtas.",
+        "Në fund, «Shiko rezultatin» tregon sa pyetje i ke të sakta."])
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm], [top, page, zoom, tools, bottom, status, end, score, guide],
+               active=False)
 
 
 # The score's place in the status strip, and in the middle of the end card.
@@ -439,6 +590,11 @@ SCORE_END = ([-204.0, -880.0, 0.0], [1.6, 1.6, 1.0])
 
 
 SWITCHER = "/App/Navigator"
+
+
+def ad_chance():
+    # A moment an interstitial interrupts least: a finished test left, a finished quiz, a lesson left.
+    return call("/App", "AdManager", "Adshower")
 
 
 def back_to_lists():
@@ -516,9 +672,11 @@ def practice_screen():
         button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
                [pt("ButtonStart"), call(base, "AnimationController", "play", "again")], colour=LIGHT,
                text_colour=PRIMARY, size=36),
-        button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists()], size=36)])
+        button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists(), ad_chance()],
+               size=36)])
     end_in_order = end_card("EndInOrder", "E mbarove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
-        button("Menu", "Kthehu te lëndët", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)), [back_to_lists()], size=40)])
+        button("Menu", "Kthehu te lëndët", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
+               [back_to_lists(), ad_chance()], size=40)])
     tools = obj("Tools", None, [{"type": "ppp"}])
     again = {"type": "AnimationController", "states": [
         {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
@@ -560,8 +718,13 @@ def paper_screen():
         button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [pv("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
         button("Next", "Pas ›", rect((1, 0), (1, 0), (1, 0), (-32, 32), (300, 120)), [pv("Next")], size=38)])
+    tools = page_tools(base, 678, f"{base}/Page/Scroll/Page")
+    guide = tutorial(3, "Provimi me zgjidhje", [
+        "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «‹ Pyetja» për t'u kthyer.",
+        "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
+        "Me «Pas ›» dhe «‹ Para» kalon te pyetja tjetra."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields],
-               [top, tabs, page, step_zoom(base, "PhotoPytjet"), bottom], active=False)
+               [top, tabs, page, step_zoom(base, "PhotoPytjet"), tools, bottom, guide], active=False)
 
 
 def study_screen(name, title, bottom):
@@ -594,6 +757,92 @@ def screens_state(name, shown, slide_from=None):
     return {"name": name, "length": 0.22 if slide_from is not None else 0.0, "loop": False, "tracks": tracks, "events": []}
 
 
+def page_view():
+    # The page on its own, full screen: two fingers zoom it, one finger moves it. Nothing else
+    # sizes its image, which the pinch owns while the view is open.
+    base = PAGE_VIEW
+    states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
+              {"name": "open", "length": 0.16, "loop": False, "events": [], "tracks": [
+                  {"target": f"{base}/Scroll/Image", "property": "position", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]},
+                  {"target": f"{base}/Scroll", "property": "scale",
+                   "keys": [{"time": 0.0, "value": [0.94, 0.94, 1.0]}, {"time": 0.16, "value": [1.0, 1.0, 1.0]}]}]},
+              {"name": "close", "length": 0.0, "loop": False, "events": [], "tracks": [
+                  {"target": base, "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]
+    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
+        button("Close", "Mbyll", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)),
+               [call(base, "PlaySimpleAnimation", "Play", "close")], colour="#174AA6", size=34),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (256, 0), (-288, 64)), [label("Faqja", 48, WHITE, "left", True)]),
+        obj("Hint", rect((0, 0.5), (1, 0.5), (0, 1), (256, -8), (-288, 48)),
+            [label("Zmadho me dy gishta, lëvize me një", 32, "#DCE6F9", "left", valign="top")])])
+    scroll = obj("Scroll", stretch(24, 24, 24, 224),
+                 [{"type": "ScrollView", "content": f"{base}/Scroll/Image", "viewport": f"{base}/Scroll",
+                   "horizontal": True, "vertical": True}], [
+        obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1032, 1460)), [image(WHITE)])])
+    return obj("PageView", stretch(), [
+        image(TEXT), control(), {"type": "AnimationController", "states": states},
+        {"type": "PlaySimpleAnimation", "anime": base},
+        {"type": "PinchZoom", "targetSize": 0.0, "Image": f"{base}/Scroll/Image", "ScorllView": f"{base}/Scroll"}],
+        [scroll, top], active=False)
+
+
+def track(target, prop, value):
+    v = [float(value), 0.0, 0.0] if not isinstance(value, tuple) else [float(value[0]), float(value[1]), 0.0]
+    return {"target": target, "property": prop, "keys": [{"time": 0.0, "value": v}]}
+
+
+def screen_layout(base, turned, parts, tools_y):
+    # One screen's layout in one orientation: sizes and positions by part, then its page tools.
+    # Sideways the turn back moves into the right of the top bar; the full-screen view, whose
+    # zoom is based on the upright width, is only offered upright.
+    parts = parts + [("Tools", "position", (-48, 940) if turned else (-48, tools_y)),
+                     ("Tools", "size", (300, 120) if turned else (300, 264)),
+                     ("Tools/Full", "active", 0 if turned else 1),
+                     ("Tools/Landscape", "position", (0, 0) if turned else (0, -72)),
+                     ("Tools/Portrait", "position", (0, 0) if turned else (0, -72)),
+                     ("Tools/Landscape", "active", 0 if turned else 1), ("Tools/Portrait", "active", 1 if turned else 0)]
+    return [track(f"{base}/{part}", prop, value) for part, prop, value in parts]
+
+
+def lesson_layout(turned):
+    base = "/App/LessonScreen"
+    parts = [("TopBar", "size", (0, 160) if turned else (0, 200)),
+             ("Page", "position", (0, 38) if turned else (0, 18)), ("Page", "size", (-48, -444) if turned else (-48, -484)),
+             ("Page/Frame/Scroll", "size", (0, 612) if turned else (0, 1412))]
+    return screen_layout(base, turned, parts, 706)
+
+
+def quiz_layout(turned):
+    # Sideways the answers and the paging share one row under a shorter bar.
+    base = "/App/QuizScreen"
+    answers = ((0, -25), (-904, 150)) if turned else ((0, -24), (-64, 150))
+    parts = [("TopBar", "size", (0, 160) if turned else (0, 200)),
+             ("Status", "position", (0, -160) if turned else (0, -200)),
+             ("Score", "position", (-48, -176) if turned else tuple(SCORE_HOME[0][:2])),
+             ("Page", "position", (0, -40) if turned else (0, 8)), ("Page", "size", (-48, -528) if turned else (-48, -704)),
+             ("Page/Frame/Scroll", "size", (0, 508) if turned else (0, 1192)),
+             ("Zoom", "position", (-48, 248) if turned else (-48, 390)),
+             ("Bottom", "size", (0, 200) if turned else (0, 336)),
+             ("Bottom/Answers", "position", answers[0]), ("Bottom/Answers", "size", answers[1]),
+             ("Bottom/Cover", "position", answers[0]), ("Bottom/Cover", "size", answers[1]),
+             ("Bottom/Previous", "position", (32, 40) if turned else (32, 32)),
+             ("Bottom/Next", "position", (-32, 40) if turned else (-32, 32))]
+    return screen_layout(base, turned, parts, 806)
+
+
+def layout_states():
+    # The page layouts: the rotate controls play one screen's layout; leaving a turned screen
+    # plays "portrait" or "portrait-quiz", which lay it out and turn the app upright again.
+    def state(name, tracks, events=()):
+        return {"name": name, "length": 0.0, "loop": False, "tracks": tracks,
+                "events": [{"time": 0.0, "binding": b} for b in events]}
+    upright = [orient("Portrait")]
+    return [state("upright", []), state("page-portrait", []), state("page-landscape", []),
+            state("lesson-landscape", lesson_layout(True)), state("lesson-portrait", lesson_layout(False)),
+            state("quiz-landscape", quiz_layout(True)), state("quiz-portrait", quiz_layout(False)),
+            state("portrait", lesson_layout(False), upright + [call(LAYOUT, "ContentSpacing", "photo_portrait")]),
+            state("portrait-quiz", quiz_layout(False), upright + [call(LAYOUT, "ContentSpacing", "quiz_portrait")])]
+
+
 def main(manifest):
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
@@ -607,8 +856,6 @@ def main(manifest):
                                        "Provime të kaluara me zgjidhjet e tyre",
                                        "Rezultati yt, pyetje pas pyetjeje"])]),
         button("Start", "Fillo", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 260), (640, 150)), [play("menu")], size=52),
-        # The ad settings as the remote settings left them, in a quiet corner.
-        obj("Status", rect((1, 0), (1, 0), (1, 0), (-32, 24), (300, 48)), [label("", 26, "#9CA3AF", "right")]),
     ])
     screens = [
         lesson_screen(),
@@ -647,19 +894,23 @@ def main(manifest):
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states},
                                         {"type": "Switcher", "anime": "/App/Navigator"}])
     # Page layouts come in portrait and landscape pairs; the default is the upright one.
-    layout = obj("Layout", None, [{"type": "AnimationController", "states": [
-        {"name": "upright", "length": 0.0, "loop": False, "tracks": [], "events": []},
-        {"name": "page-portrait", "length": 0.0, "loop": False, "tracks": [], "events": []},
-        {"name": "page-landscape", "length": 0.0, "loop": False, "tracks": [], "events": []}]},
-        {"type": "AnimationHandler", "anime": "/App/Layout"}])
+    layout = obj("Layout", None, [{"type": "AnimationController", "states": layout_states()},
+                                  {"type": "AnimationHandler", "anime": LAYOUT},
+                                  {"type": "ContentSpacing", "photo_content": "/App/LessonScreen/Page/Frame",
+                                   "quiz_content": "/App/QuizScreen/Page/Frame"},
+                                  {"type": "UselessLandscape", "go1": "/App/LessonScreen", "go2": "/App/QuizScreen",
+                                   "go1a": LISTS, "go2a": LISTS, "animator": LAYOUT}])
     orientation = obj("Orientation", None, [{"type": "OrientationManager"}])
     lists = lists_screen(manifest)
     hidden = ["/App/Menu", LISTS] + [f"/App/{m[3]}" for m in MODES] + ["/App/Loading/Overlay", "/App/Notice"]
     shell = [{"type": "GameMenagment", "notActive": hidden, "Active": ["/App/StartScreen"], "mClearChace": False},
              {"type": "StartMenu"},
-             {"type": "AdManager", "text": "/App/StartScreen/Status"}]
+             {"type": "AdManager", "text": f"{ABOUT}/Card/Ads/Value"},
+             {"type": "TutorialManager", "Tutorial1": "/App/LessonScreen/Tutorial", "Tutorial2": "/App/QuizScreen/Tutorial",
+              "Tutorial3": "/App/PaperScreen/Tutorial", "dev": False}]
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
-              [start, menu_screen(), lists] + screens + [loading_img, notice, loading, navigator, layout, orientation])
+              [start, menu_screen(), lists] + screens + [loading_img, page_view(), notice, loading, navigator, layout,
+                                                         orientation])
     return {"objects": [app]}
 
 

@@ -8,17 +8,18 @@ import sys
 
 SCREENS = {
     "StartScreen": "the start screen: title, three points, the start control",
-    "Menu": "the menu: one card per study mode (each swaps to its category list), the quit control",
-    "Lists": "the category lists in one scroll view, one shown at a time: lessons (subject panels that open one at a time, groups, lesson rows), quizzes, practice tests, past papers",
-    "LessonScreen": "the lesson viewer: title image, title, group, the page, help, zoom, paging, counter and slider",
-    "QuizScreen": "the quiz screen",
+    "Menu": "the menu: one card per study mode (each swaps to its category list), the about panel (`Rreth`, a `PlayAnimation` toggle; it holds the `AdManager` label), the quit control",
+    "Lists": "the category lists in one scroll view, one shown at a time: lessons (subject panels that open one at a time, groups, lesson rows), quizzes, practice tests, past papers; on each a `SwipeManager`: a swipe to the left shows the next list, to the right the one before",
+    "LessonScreen": "the lesson viewer: title image, title, group, the page (in its layout group `Page/Frame`), help, zoom, the page tools (full screen, landscape and back), paging, counter and slider; its first-run tutorial",
+    "QuizScreen": "the quiz screen: the page (in `Page/Frame`), zoom, the page tools, answers and paging, status and score; its first-run tutorial",
     "PracticeScreen": "the practice test screen",
-    "PaperScreen": "the exam paper viewer",
+    "PaperScreen": "the exam paper viewer, with its full-screen control; its first-run tutorial",
+    "PageView": "the full-screen page view: the opening control puts the page on show there; two fingers zoom it (`PinchZoom`), one finger moves it; `Mbyll` closes it",
     "LoadingImg": "the progress line of shipped practice and paper packs (its fill fraction)",
     "Notice": "a short message to the student (its `Text` label)",
     "Loading": "the loading marker; its first child is the loading overlay",
     "Navigator": "the animation controller that switches screens",
-    "Layout": "the page layouts in portrait and landscape pairs",
+    "Layout": "the page layouts in portrait and landscape (`ContentSpacing`, `UselessLandscape`)",
     "Orientation": "portrait, landscape and the page re-fit",
 }
 
@@ -32,7 +33,7 @@ def walk(o, path, out):
     p = f"{path}/{o['name']}"
     for c in o.get("components", []):
         if c.get("type") == "Control":
-            out.append((p, "; ".join(binding_text(b) for b in c.get("bindings", [])) or "(bound by the study mode)"))
+            out.append((p, "; ".join(binding_text(b) for b in c.get("bindings", [])) or "(no bindings: it takes the presses meant for what lies under it)"))
     for child in o.get("children", []):
         walk(child, p, out)
 
@@ -59,6 +60,17 @@ def main():
         print("\n## Navigator states\n")
         print("`/App/Navigator` AnimationController.play takes one of: " + ", ".join(f"`{s}`" for s in states) + ".")
         print("Each shows one screen and hides the others; most slide the shown one in.")
+    layout = next((c for c in app.get("children", []) if c["name"] == "Layout"), None)
+    if layout:
+        states = [s["name"] for c in layout["components"] for s in c.get("states", [])]
+        print("\n## Layout states\n")
+        print("`/App/Layout` AnimationController.play takes one of: " + ", ".join(f"`{s}`" for s in states) + ".")
+        print("The rotate controls play `lesson-landscape` / `lesson-portrait` (`quiz-…` on the quiz screen), then turn")
+        print("the app, apply the orientation's margins (`ContentSpacing`) and fit the page. Leaving a turned screen,")
+        print("`UselessLandscape` plays `portrait` or `portrait-quiz`, which lay it out upright and turn the app back.")
+    print("\n## First-run tutorials\n")
+    print("`TutorialManager` on `/App` removes each overlay (`/App/LessonScreen/Tutorial`, `/App/QuizScreen/Tutorial`,")
+    print("`/App/PaperScreen/Tutorial`) once its `Kuptova` control has dismissed it (settings \"Tutorial1\" to \"Tutorial3\").")
 
 
 main()

@@ -1,6 +1,8 @@
 // The demo tour on an empty data folder: the road of a lesson from the menu to the page, with the
 // log lines of its first download in order and none on its second open; a quiz answered right
-// and wrong, to its end; practice tests to both end screens; an exam page and its solution.
+// and wrong, to its end; practice tests to both end screens; an exam page and its solution. On the
+// way: the about panel, swipes between the lists, a tutorial dismissed, a pinch in the full-screen
+// page view, the lesson and the quiz turned sideways and back. The ad tour reaches the first ad.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,8 +32,14 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string& out = r.out;
 
+    // The about panel shows the bundled remote settings; it closes again.
+    std::size_t at = find_after(out, "\"text\":\"True 1\"", 0);
+    at = find_after(out, "\n0\n", at);
+    // A swipe to the left shows the quizzes, one to the right the lessons again, a still finger taps.
+    at = find_after(out, "\n1\n1\nI: Tap\n", at);
+
     // The first open downloads from the bundled content folder and saves into the pack cache.
-    std::size_t at = find_after(out, "I: Failed to load DataCrate!\n", 0);
+    at = find_after(out, "I: Failed to load DataCrate!\n", at);
     at = find_after(out, "I: file://", at);
     at = find_after(out, "/bundled/mesime/mat-A-tetor-2021-1\n", at);
     at = find_after(out, "I: Success\n", at);
@@ -41,8 +49,22 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "\"text\":\"Matematikë\"", at);
     at = find_after(out, "\"text\":\"Grupi A\"", at);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "AssetData" / "mesime" / "mat-A-tetor-2021-1.vexa3d"));
+    at = find_after(out, "\n1\n", at);  // the tutorial's dismissal, stored
     // The help control shows on page 4, which has a help page.
     at = find_after(out, "\n1\n", at);
+    // Full screen: a spread from 0 holds at 0.2, closing in to a quarter of the distance gives 0.8;
+    // one finger moves the zoomed page; the view closes.
+    at = find_after(out, "\"targetSize\":0.8", at);
+    at = find_after(out, "\"position\":[-200.0,200.0,0.0],\"size_delta\":[1857.6,", at);
+    at = find_after(out, "\n0\n", at);
+    // Sideways: the root is 1920 x 1080 and the page the scroll view's width less 80; then upright.
+    at = find_after(out, "auto_rotation portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n", at);
+    at = find_after(out, "\"width\":1920.0,\"height\":1080.0", at);
+    at = find_after(out, "\"width\":1768.0,", at);
+    at = find_after(out, "auto_rotation portrait=1 portrait_upside_down=0 landscape_left=0 landscape_right=0\n", at);
+    // Leaving a lesson is a chance of an ad, counted; left sideways, the app turns upright.
+    std::size_t ads = find_after(out, "I: CAd: 1\nI: AD:1\n", at);
+    find_after(out, "I: CAd: 3\nI: AD:3\nauto_rotation portrait=1 portrait_upside_down=0 landscape_left=0", ads);
     // Every later lesson open comes from memory or the package folder: no more download lines
     // until the quiz, which downloads on its first open too.
     std::size_t quiz = out.find("/bundled/ushtro/mat-kuiz-1\n", at);
@@ -55,6 +77,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "\"colour\":\"#2E9E5B\"", at);
     at = find_after(out, "\"text\":\"1 / 14\"", at);                               // the score text
     at = find_after(out, "\n1\n", at);                                               // the cover
+    at = find_after(out, "landscape_left=1 landscape_right=1\n", at);                // the quiz sideways
+    at = find_after(out, "landscape_left=0 landscape_right=0\n", at);                // and back
     at = find_after(out, "\"path\":\"/App/QuizScreen/Bottom/Answers/A\"", at);     // a wrong one: red,
     at = find_after(out, "\"colour\":\"#D64545\"", at);
     at = find_after(out, "\"path\":\"/App/QuizScreen/Bottom/Answers/C\"", at);     // the right one green
@@ -72,7 +96,26 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
                              "practice-question.png", "practice-end.png", "inorder-end.png", "exam-page.png",
-                             "exam-solution.png"})
+                             "exam-solution.png", "about.png", "tutorial.png", "page-pinch.png",
+                             "lesson-landscape.png", "quiz-landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Tour, TheTwelfthLessonLeftOnAFreshInstallShowsTheFirstAd) {
+    auto dir = make_temp_dir("ad-tour");
+    std::string cmd = "cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
+                      (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " PROVIM_SOURCE_DIR
+                      "/content/ad-tour.script";
+    Outcome r = run_program(cmd);
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
+    // Chances 1 to 11 are counted without an ad; the twelfth shows one, and both lines end in 12.
+    std::size_t at = find_after(out, "I: CAd: 11\nI: AD:11\n", 0);
+    at = find_after(out, "I: Ads: showing a test interstitial (placement video)\nI: CAd: 12\nI: AD:12\n", at);
+    EXPECT_EQ(out.substr(0, at).find("showing a test interstitial"), out.substr(0, at).rfind("showing a test interstitial"));
+    at = find_after(out, "ready shown=1\n", at);
+    EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / "ad.png"));
     std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Geometry.h"
 #include "platform/Image.h"
@@ -18,6 +20,9 @@ public:
     void set_fill(float f) { fill = f; }
     // Sets the layout rectangle's size delta to the image's natural size.
     void resize_to_natural_size();
+    // Puts this view's image on the image view at `path` (a page shown again elsewhere, such
+    // as a full-screen view); nothing else of that view changes.
+    void show_image_in(std::string path);
 
     static void describe(Describe<ImageView>& d);
 };
