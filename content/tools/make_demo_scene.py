@@ -400,13 +400,17 @@ def pill(name, text, r, bindings, active=True, components=None):
                [obj("Label", stretch(12, 12), [label(text, 30, PRIMARY, "center", True)])], active=active)
 
 
-def open_page_view(image_path, opener):
-    # The page on show goes into the full-screen view at its natural size; the pinch there
-    # sizes it from then on.
-    return [call(image_path, "ImageView", "show_image_in", f"{PAGE_VIEW}/Scroll/Image"),
-            call(f"{PAGE_VIEW}/Scroll/Image", "ImageView", "resize_to_natural_size"),
+def open_page_view(opener):
+    # The opener's PageView puts the page on show into the full-screen view, unzoomed and at
+    # its top; the pinch there sizes it from then on.
+    return [call(opener, "PageView", "Open"),
             call(opener, "EmptyUseless", "Active"),
             call(PAGE_VIEW, "PlaySimpleAnimation", "Play", "open")]
+
+
+def page_view_of(image_path):
+    return {"type": "PageView", "Source": image_path, "Image": f"{PAGE_VIEW}/Scroll/Image", "View": PAGE_VIEW,
+            "Content": f"{PAGE_VIEW}/Scroll/Image"}
 
 
 def page_tools(base, y, image_path, side=None):
@@ -415,7 +419,8 @@ def page_tools(base, y, image_path, side=None):
     # of that orientation and the page fitted to them).
     opener = f"{base}/Tools/Full"
     children = [pill("Full", "Ekran i plotë", rect(pos=(0, 72 if side else 0), size=(300, 120)),
-                     open_page_view(image_path, opener), components=[{"type": "EmptyUseless", "empty": PAGE_VIEW}])]
+                     open_page_view(opener),
+                     components=[{"type": "EmptyUseless", "empty": PAGE_VIEW}, page_view_of(image_path)])]
     if side:
         spacing, fit = {"lesson": ("photo", "ImageSize"), "quiz": ("quiz", "ImageSizeQuiz")}[side]
         for name, text, turn, active in (("Landscape", "Horizontal", "landscape", True),

@@ -17,9 +17,10 @@ void PageView::Open() {
         log().warning("PageView.Open: the screen shows no page");
         return;
     }
-    platform::LayoutRect* frame = View->rect();
+    platform::SceneObject* holder = Image->object().parent();
+    platform::LayoutRect* frame = holder ? holder->rect() : nullptr;
     platform::LayoutRect* rect = Image->object().rect();
-    if (!is_set(frame, "Open", "the layout rectangle of View")) return;
+    if (!is_set(frame, "Open", "the layout rectangle of Image's parent")) return;
     if (!is_set(rect, "Open", "the layout rectangle of Image")) return;
     Image->image = page;
     // The view must be active in the tree for its size to count: show it first.

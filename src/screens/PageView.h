@@ -1,6 +1,6 @@
 #pragma once
 // A full-screen view of the page a screen shows, for reading it up close: Open() puts the page
-// of `Source` into `Image` at the view's width and its own aspect, brings the view's scroll
+// of `Source` into `Image` at the width of what holds it (its scroll view) and its own aspect, brings the view's scroll
 // content back to its start, sets a pinch zoom in the view back to no zoom and shows `View`;
 // Close() hides it. The pinch keeps the aspect that Open() set.
 #include "platform/Component.h"

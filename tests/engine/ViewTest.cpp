@@ -184,22 +184,3 @@ TEST(View, PagesAskedForAheadGetTheirTexturesInSpareFramesAndKeepThem) {
     for (int k = 0; k < 60; ++k) view.draw(false);
     EXPECT_TRUE(view.renderer().has_texture(next));  // kept until drawn, not dropped as idle
 }
-
-TEST(View, AnImageViewShowsItsImageInAnotherAndNamesAPathWithoutOne) {
-    TestRuntime t;
-    write_file(t.builtins / "page.png", png_image(8, 4, {200, 30, 40, 255}));
-    t.load(R"({"objects": [
-      {"name": "Page", "rect": {"size_delta": [400.0, 200.0]}, "components": [{"type": "ImageView", "image": "page"}]},
-      {"name": "Full", "rect": {"size_delta": [10.0, 10.0]}, "components": [{"type": "ImageView", "colour": "#1E5BC6"}]},
-      {"name": "Bare"}]})");
-    auto* full = t.at("/Full").get<platform::ImageView>();
-    const platform::Colour tint = full->colour;
-    Outcome r = t.play("call /Page ImageView.show_image_in /Full\ncall /Page ImageView.show_image_in /Bare\n");
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(full->image);
-    EXPECT_EQ(full->image, t.at("/Page").get<platform::ImageView>()->image);
-    EXPECT_EQ(full->colour, tint);                         // only the image changes,
-    EXPECT_EQ(t.at("/Full").rect()->size_delta.x, 10.0f);  // not the tint or the size
-    const auto lines = t.log_lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "W: ImageView.show_image_in: no image view at /Bare"), lines.end());
-}

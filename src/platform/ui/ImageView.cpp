@@ -13,16 +13,6 @@ void ImageView::resize_to_natural_size() {
         r->size_delta = {static_cast<float>(image.width()), static_cast<float>(image.height())};
 }
 
-void ImageView::show_image_in(std::string path) {
-    SceneObject* target = scene().at(path);
-    ImageView* view = target ? target->get<ImageView>() : nullptr;
-    if (!view) {
-        log().warning("ImageView.show_image_in: no image view at " + path);
-        return;
-    }
-    view->image = image;
-}
-
 void ImageView::describe(Describe<ImageView>& d) {
     d.name("ImageView")
         .field<&ImageView::image>("image")
@@ -30,8 +20,7 @@ void ImageView::describe(Describe<ImageView>& d) {
         .field<&ImageView::fill>("fill")
         .field<&ImageView::corner_radius>("corner_radius")
         .op<&ImageView::set_fill>("set_fill")
-        .op<&ImageView::resize_to_natural_size>("resize_to_natural_size")
-        .op<&ImageView::show_image_in>("show_image_in");
+        .op<&ImageView::resize_to_natural_size>("resize_to_natural_size");
 }
 
 }  // namespace platform

@@ -22,7 +22,6 @@ public:
     void resize_to_natural_size();
     // Puts this view's image on the image view at `path` (a page shown again elsewhere, such
     // as a full-screen view); nothing else of that view changes.
-    void show_image_in(std::string path);
 
     static void describe(Describe<ImageView>& d);
 };
