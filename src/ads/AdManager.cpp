@@ -50,7 +50,8 @@ void AdManager::Adshower() {
             show = false;
         } else {
             // 0 and 1 always draw 0; no number is taken from the generator for them.
-            show = (adInt <= 1 ? 0 : random().shared().range(0, adInt)) == 0;
+            if (adInt > 1 && !draw_) draw_ = random().clock_seeded();
+            show = (adInt <= 1 ? 0 : draw_->range(0, adInt)) == 0;
         }
     }
     show = show && store.get(kCounter) > kHeldBack && cAd > 0;

@@ -2,9 +2,11 @@
 // Ad pacing: the remote settings that switch ads on and set their rate, the label that shows
 // what was applied, and the decision at each chance the scene offers.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Random.h"
 
 namespace platform {
 class TextLabel;
@@ -24,6 +26,9 @@ public:
 private:
     // Chances counted since the scene was loaded; the first one never shows an ad.
     std::int32_t cAd = 0;
+    // The draw's own generator, made at the first draw: ads never change the pages a quiz
+    // draws from the shared generator.
+    std::unique_ptr<platform::RandomGenerator> draw_;
 
 public:
     // Resets the persistent counter "ad" at every start.

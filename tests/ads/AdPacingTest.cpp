@@ -181,6 +181,23 @@ TEST(AdPacing, ARateOf4ShowsAboutOneEligibleChanceInFour) {
     EXPECT_EQ(app.counter(), 421);
 }
 
+TEST(AdPacing, TheDrawLeavesTheSharedGeneratorToTheQuizzes) {
+    // Two seeded runs, one with 50 drawn chances: the shared generator, which the quiz draw
+    // uses, gives both the same next numbers.
+    Folder settings;
+    const std::string url = settings.settings(R"({"adBool": true, "adInt": 4})");
+    auto next_shared = [&](int chances) {
+        AdApp app(url, Mode::Ready);
+        app.open();
+        app.runtime.services().settings->set("ad", 20);
+        (void)app.chances(chances);
+        std::vector<int> out;
+        for (int k = 0; k < 5; ++k) out.push_back(app.runtime.services().random->shared().range(0, 1000000));
+        return out;
+    };
+    EXPECT_EQ(next_shared(50), next_shared(0));
+}
+
 TEST(AdPacing, DevResetsTheCounterAtEveryStartAndEveryLoadHoldsBackItsFirstChance) {
     Folder settings, data;
     const std::string url = settings.settings(R"({"adBool": true, "adInt": 1})");

@@ -33,7 +33,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     const std::string& out = r.out;
 
     // The about panel shows the bundled remote settings; it closes again.
-    std::size_t at = find_after(out, "\"text\":\"True 1\"", 0);
+    std::size_t at = find_after(out, "\"text\":\"True 4\"", 0);
     at = find_after(out, "\n0\n", at);
     // A swipe to the left shows the quizzes, one to the right the lessons again, a still finger taps.
     at = find_after(out, "\n1\n1\nI: Tap\n", at);
@@ -105,8 +105,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
 TEST(Tour, TheTwelfthLessonLeftOnAFreshInstallShowsTheFirstAd) {
     auto dir = make_temp_dir("ad-tour");
     std::string cmd = "cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
-                      (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " PROVIM_SOURCE_DIR
-                      "/content/ad-tour.script";
+                      (dir / "data").string() + " --settings-url " PROVIM_AD_TOUR_SETTINGS " --scene " PROVIM_DEMO_SCENE
+                      " --script " PROVIM_SOURCE_DIR "/content/ad-tour.script";
     Outcome r = run_program(cmd);
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string& out = r.out;

@@ -209,7 +209,7 @@ TEST(RemoteSettings, BundledDocumentByDefault) {
     EXPECT_EQ(base.rfind("file://", 0), 0u) << base;
     EXPECT_EQ(base, remote.text("urlIOS", ""));
     EXPECT_TRUE(remote.flag("adBool", false));
-    EXPECT_EQ(remote.integer("adInt", 0), 1);  // a rate of 1 takes no number from the seeded generator
+    EXPECT_EQ(remote.integer("adInt", 0), 4);
 
     // Its base URL is a file URL, so the web client reads bundled content.
     write_file(t.data / "probe.bin", std::string("bundled"));
