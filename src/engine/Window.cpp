@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/Runtime.h"
 #include "engine/ViewCommands.h"
@@ -18,6 +19,17 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 constexpr int kMirrorFinger = 1;
+
+// The device's direction from the display's: turned anticlockwise, its right side is up.
+std::optional<platform::Rotation> device_rotation(SDL_DisplayOrientation o) {
+    switch (o) {
+        case SDL_ORIENTATION_PORTRAIT: return platform::Rotation::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return platform::Rotation::PortraitUpsideDown;
+        case SDL_ORIENTATION_LANDSCAPE: return platform::Rotation::LandscapeLeft;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return platform::Rotation::LandscapeRight;
+        default: return std::nullopt;
+    }
+}
 // Real fingers get ids past the simulated ones.
 constexpr int kFingerBase = 16;
 
@@ -50,6 +62,12 @@ public:
                 // F2 turns the device anticlockwise, F3 clockwise; held keys do not repeat.
                 if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) runtime_.screen_state().turn_device(1);
                 if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) runtime_.screen_state().turn_device(-1);
+                break;
+            case SDL_DISPLAYEVENT:
+                // A phone's sensor: the same path as F2 and F3.
+                if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION)
+                    if (auto r = device_rotation(static_cast<SDL_DisplayOrientation>(e.display.data1)))
+                        runtime_.screen_state().device_turned(*r);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
