@@ -72,8 +72,10 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
     return true;
 }
 
-bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program) {
+bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program,
+                const std::function<void(platform::Registry&)>& more) {
     register_all_components(runtime.registry());
+    if (more) more(runtime.registry());
     runtime.log().add_sink(engine::LogHub::stream_sink(std::cout));
     engine::SceneLoadError error;
     if (runtime.load_scene_file(scene, error)) return true;

@@ -40,4 +40,6 @@ int run_program(const std::string& program, const std::function<int()>& body);
 
 // Gives the runtime the app's components and a log on standard output, then loads the scene;
 // on failure prints "PROGRAM: FILE: reason" to standard error and returns false.
-bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program);
+// `more` registers further types before the scene loads (the authors' generators).
+bool open_scene(engine::Runtime& runtime, const std::string& scene, const std::string& program,
+                const std::function<void(platform::Registry&)>& more = {});

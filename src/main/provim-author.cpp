@@ -9,6 +9,7 @@
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
 #include "main/RuntimeFlags.h"
+#include "tools/ToolsComponents.h"
 #include "platform/Binding.h"
 
 namespace {
@@ -43,7 +44,7 @@ int run(int argc, char** argv) {
     if (save.empty()) return bad_arguments("provim-author", usage, "--save FILE is required");
 
     engine::Runtime runtime(options);
-    if (!open_scene(runtime, scene, "provim-author")) return 1;
+    if (!open_scene(runtime, scene, "provim-author", register_tools_components)) return 1;
     // Each operation runs as a script line would, then its frames and tasks run out.
     engine::ScriptRunner runner(runtime, std::cout);
     runtime.settle();

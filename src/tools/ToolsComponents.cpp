@@ -1,0 +1,8 @@
+#include "tools/ToolsComponents.h"
+
+#include "platform/Registry.h"
+
+void register_tools_components(platform::Registry& r) {
+    // One line per generator, as they are added.
+    (void)r;
+}
