@@ -1,8 +1,12 @@
 #include "tools/ToolsComponents.h"
 
 #include "platform/Registry.h"
+#include "tools/Geneator.h"
+#include "tools/PhotoGenerator.h"
 
 void register_tools_components(platform::Registry& r) {
     // One line per generator, as they are added.
-    (void)r;
+    r.add<Geneator>();
+    r.add<PhotoGenerator>();
+
 }
