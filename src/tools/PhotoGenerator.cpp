@@ -159,9 +159,7 @@ void PhotoGenerator::Generate() {
     for (const std::string& name : *names) {
         const std::string listed = path + "\\" + name;
         if (listed.back() == 'a' || listed.back() == 't') continue;
-        std::size_t slash = listed.find('\\');
-        if (slash == std::string::npos) return stop(listed, "the listed name has no backslash");
-        const std::string file_name = listed.substr(slash + 1);
+        const std::string file_name = listed.substr(listed.find('\\') + 1);
         Positions positions;
         std::string fault;
         if (!read_words(file_name, positions, fault) || !make_rows(file_name, positions, folder, fault))
