@@ -290,6 +290,11 @@ TEST(TestGenerator, AFaultyTemplateOrPathStopsBeforeAnyRow) {
         {"no PytjetHolder", scene("content/builtins/papers", true, false),
          "W: TestGenerator.Gen: content/builtins/papers/Test2019-Mars-b-Pjesa1-2019.meta: the row \"Row\" has no "
          "PytjetHolder; the run stops"},
+        {"no template", [] {
+             std::string s = scene();
+             return s.replace(s.find(R"("row": "/List/Row", )"), 20, "");
+         }(),
+         "W: TestGenerator.Gen: row is not set"},
         {"a short path", scene("content/builtins"),
          "W: TestGenerator.Gen: path \"content/builtins\" is shorter than the 17 characters of \"content/builtins/\"; "
          "no row is made"},
