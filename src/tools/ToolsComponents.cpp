@@ -3,10 +3,10 @@
 #include "platform/Registry.h"
 #include "tools/Geneator.h"
 #include "tools/PhotoGenerator.h"
+#include "tools/TestGenerator.h"
 
 void register_tools_components(platform::Registry& r) {
-    // One line per generator, as they are added.
     r.add<Geneator>();
     r.add<PhotoGenerator>();
-
+    r.add<TestGenerator>();
 }
