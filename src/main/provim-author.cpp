@@ -130,6 +130,14 @@ int run(int argc, char** argv) {
         // A removal ends with its frame, before the next operation sees the scene.
         if (runtime.scene().destroy_pending()) runtime.frame();
     }
+    // An edit can leave what no scene file may hold (a binding whose target was removed): such a
+    // scene is not saved.
+    engine::SceneLoadError reload;
+    if (!engine::load_scene(engine::save_scene(runtime.scene()), runtime.services(), reload)) {
+        std::cerr << "provim-author: the edited scene would not load again, so it is not saved: " << reload.message()
+                  << "\n";
+        return 1;
+    }
     std::string err;
     if (!engine::save_scene_file(runtime.scene(), save, err)) {
         std::cerr << "provim-author: " << err << "\n";
