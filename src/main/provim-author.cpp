@@ -1,6 +1,5 @@
 // provim-author: runs operations on a scene file, as content authors do, and saves the scene.
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,7 +81,8 @@ int run(int argc, char** argv) {
     // --call PATH TYPE.OP, then ARG unless the next word is a flag.
     ProgramOption call{"--call", [&steps](int argc, char** argv, int& i) -> std::string {
                            if (i + 2 >= argc) return "--call needs PATH and TYPE.OP";
-                           Step s{std::string("--call ") + argv[i + 1] + " " + argv[i + 2], {"call", argv[i + 1], argv[i + 2]}};
+                           Step s{std::string("--call ") + argv[i + 1] + " " + argv[i + 2],
+                                  {"call", argv[i + 1], argv[i + 2]}};
                            i += 2;
                            if (i + 1 < argc && !is_option(argv[i + 1])) {
                                s.shown += std::string(" ") + argv[i + 1];

@@ -36,7 +36,8 @@ struct AuthorRun {
     fs::path dir = make_temp_dir("author-edit");
 
     AuthorRun() {
-        for (const char* page : {"papers/x/001", "papers/x/002"}) write_file(t.builtins / (std::string(page) + ".png"), png_header(1000, 1500));
+        for (const char* page : {"papers/x/001", "papers/x/002"})
+            write_file(t.builtins / (std::string(page) + ".png"), png_header(1000, 1500));
         write_file(t.builtins / "papers" / "x" / "z" / "2.png", png_header(800, 400));
         write_file(dir / "loose.json", std::string(kScene));
     }
