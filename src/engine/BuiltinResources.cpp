@@ -27,6 +27,11 @@ bool FileImageSource::read(std::vector<unsigned char>& out, std::string& error) 
 }
 
 platform::Image open_image_file(const std::string& path, const std::string& name, std::string& error) {
+    return open_image_file(path, name, std::string(), error);
+}
+
+platform::Image open_image_file(const std::string& path, const std::string& name, const std::string& resource,
+                                std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
@@ -53,14 +58,15 @@ platform::Image open_image_file(const std::string& path, const std::string& name
     data->width = size.width;
     data->height = size.height;
     data->source = std::make_shared<FileImageSource>(path);
+    data->resource = resource;
     return platform::Image(std::move(data));
 }
 
-platform::Image BuiltinResources::image(const std::string& name, std::string& error) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    // A name is a relative path inside the folder and never leaves it.
-    fs::path rel(name);
-    bool safe = !name.empty() && rel.is_relative() && name.find('\\') == std::string::npos;
+platform::Image BuiltinResources::image(const std::string& path, std::string& error) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    // A resource path is relative to the folder and never leaves it.
+    fs::path rel(path);
+    bool safe = !path.empty() && path.back() != '/' && rel.is_relative() && path.find('\\') == std::string::npos;
     for (const auto& part : rel)
         if (part == ".." || part == ".") safe = false;
     if (!safe) {
@@ -68,11 +74,12 @@ platform::Image BuiltinResources::image(const std::string& name, std::string& er
         return {};
     }
     for (const char* ext : {".png", ".jpg", ".jpeg", ".PNG", ".JPG", ".JPEG"}) {
-        fs::path p = fs::path(folder_) / (name + ext);
+        fs::path p = fs::path(folder_) / (path + ext);
         std::error_code ec;
         if (!fs::is_regular_file(p, ec)) continue;
-        platform::Image img = open_image_file(p.string(), name, error);
-        if (img) cache_[name] = img;
+        // Named by its file name alone, as a pack image is; the path stays for scene files.
+        platform::Image img = open_image_file(p.string(), rel.filename().string(), path, error);
+        if (img) cache_[path] = img;
         return img;
     }
     error = "no such file in " + folder_;

@@ -1,6 +1,7 @@
 #pragma once
-// Built-in resources: files under the resources folder, named by their path inside it without
-// extension ("papers/mat-2019/01" for papers/mat-2019/01.png).
+// Built-in resources: files under the resources folder, addressed by their path inside it
+// without extension ("papers/mat-2019/01" for papers/mat-2019/01.png) and named by their file
+// name without extension ("01").
 #include <map>
 #include <string>
 
@@ -13,7 +14,7 @@ public:
     explicit BuiltinResources(std::string folder) : folder_(std::move(folder)) {}
     const std::string& folder() const { return folder_; }
 
-    platform::Image image(const std::string& name, std::string& error) override;
+    platform::Image image(const std::string& path, std::string& error) override;
 
 private:
     std::string folder_;
@@ -32,5 +33,8 @@ private:
 
 // Opens an image file and reads its natural size; an empty handle with a reason on failure.
 platform::Image open_image_file(const std::string& path, const std::string& name, std::string& error);
+// As above, for a built-in image that keeps its resource path.
+platform::Image open_image_file(const std::string& path, const std::string& name, const std::string& resource,
+                                std::string& error);
 
 }  // namespace engine

@@ -155,6 +155,40 @@ void ScriptRunner::add_builtin_commands() {
         }
         out_ << platform::to_json(r, false) << '\n' << std::flush;
     });
+    // Scene edits, as an author makes them around the row generators.
+    add("remove", "remove PATH", [this](const auto& a) {
+        need_args(a, 1, 1);
+        platform::SceneObject& o = object(a[0]);
+        if (!o.parent()) throw ScriptError{"the root cannot be removed"};
+        // Gone at the end of the frame; references to it are cleared then.
+        o.destroy();
+    });
+    add("clone", "clone PATH PARENT [NAME]", [this](const auto& a) {
+        need_args(a, 2, 3);
+        platform::SceneObject& o = object(a[0]);
+        if (!o.parent()) throw ScriptError{"the root cannot be cloned"};
+        platform::SceneObject& parent = object(a[1]);
+        if (a.size() == 3 && a[2].empty()) throw ScriptError{"the copy's name must not be empty"};
+        platform::SceneObject& copy = runtime_.scene().clone(o, &parent);
+        if (a.size() == 3) copy.set_name(a[2]);
+        out_ << runtime_.scene().path_of(copy) << '\n' << std::flush;
+    });
+    add("move", "move PATH PARENT [INDEX]", [this](const auto& a) {
+        need_args(a, 2, 3);
+        platform::SceneObject& o = object(a[0]);
+        if (!o.parent()) throw ScriptError{"the root cannot be moved"};
+        platform::SceneObject& parent = object(a[1]);
+        if (&parent == &o || parent.is_descendant_of(o))
+            throw ScriptError{"cannot move " + a[0] + " under " + a[1] + ": the parent is inside the object moved"};
+        const int last = parent.child_count() - (o.parent() == &parent ? 1 : 0);
+        int index = a.size() == 3 ? parse_int(a[2], "the index") : last;
+        if (index < 0 || index > last)
+            throw ScriptError{"index " + a[2] + " out of range (0 to " + std::to_string(last) + " under " + a[1] + ")"};
+        o.set_parent(&parent, false);
+        // Moving puts it last; moving the siblings that belong after it behind it puts it at INDEX.
+        for (int k = index; k < last; ++k) parent.child(index)->set_parent(&parent, false);
+        out_ << runtime_.scene().path_of(o) << '\n' << std::flush;
+    });
     add("active", "active PATH", [this](const auto& a) {
         need_args(a, 1, 1);
         out_ << (object(a[0]).active_in_tree() ? 1 : 0) << '\n' << std::flush;

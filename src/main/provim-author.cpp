@@ -1,6 +1,5 @@
 // provim-author: runs operations on a scene file, as content authors do, and saves the scene.
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,30 +14,94 @@
 namespace {
 
 const std::string usage = std::string(
-    "usage: provim-author --scene FILE [--call PATH TYPE.OP [ARG]]... --save FILE [flags]\n"
-    "  Loads the scene, runs each operation in order (with the frames and tasks it starts),\n"
-    "  then saves the scene.\n") + runtime_flags_usage;
+    "usage: provim-author --scene FILE [OPERATION]... --save FILE [flags]\n"
+    "  Loads the scene, runs each operation in command-line order (with the frames and tasks it\n"
+    "  starts), then saves the scene. Operations:\n"
+    "  --call PATH TYPE.OP [ARG]              call an operation of the object's component\n"
+    "  --remove PATH                          remove the object and its children\n"
+    "  --clone PATH --under PARENT [--name NAME]\n"
+    "                                         copy the object, last under PARENT\n"
+    "  --move PATH --under PARENT [--index K] move the object under PARENT (last, or at K),\n"
+    "                                         keeping its local layout values\n"
+    "  A fault names the operation, exits non-zero and saves nothing.\n") + runtime_flags_usage;
 
-struct Call {
-    std::string path, op;
-    std::optional<std::string> arg;
+// One operation: the command line's words for messages, and the script command it runs.
+struct Step {
+    std::string shown;
+    std::vector<std::string> command;
 };
+
+bool is_option(const char* word) { return std::string(word).rfind("--", 0) == 0; }
+
+// The words after an operation's option: `fixed` of them (none may look like an option), then
+// each optional "--key VALUE" of `optional` that follows.
+std::string take_step(int argc, char** argv, int& i, std::vector<Step>& steps, const std::string& command,
+                      const std::vector<std::string>& fixed, const std::vector<std::string>& optional = {}) {
+    const std::string option = argv[i];
+    Step step{option, {command}};
+    for (const std::string& what : fixed) {
+        if (i + 1 >= argc || (!what.starts_with("--") && is_option(argv[i + 1])))
+            return option + " needs " + what;
+        if (what.starts_with("--")) {
+            // A required key with its value: "--under PARENT".
+            const std::string key = what.substr(0, what.find(' '));
+            if (argv[i + 1] != key || i + 2 >= argc || is_option(argv[i + 2])) return option + " needs " + what;
+            step.shown += std::string(" ") + argv[++i];
+        }
+        step.shown += std::string(" ") + argv[++i];
+        step.command.push_back(argv[i]);
+    }
+    for (const std::string& key : optional) {
+        if (i + 1 >= argc || argv[i + 1] != key) continue;
+        if (i + 2 >= argc || is_option(argv[i + 2])) return option + " " + key + " needs a value";
+        step.shown += " " + key + " " + argv[i + 2];
+        step.command.push_back(argv[i + 2]);
+        i += 2;
+    }
+    steps.push_back(std::move(step));
+    return {};
+}
+
+// A script line that holds the words as they are, quoted.
+std::string script_line(const std::vector<std::string>& words) {
+    std::string line;
+    for (const auto& w : words) {
+        line += '"';
+        for (char ch : w) line += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+        line += "\" ";
+    }
+    return line;
+}
 
 int run(int argc, char** argv) {
     std::string scene, save;
-    std::vector<Call> calls;
+    std::vector<Step> steps;
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
     // --call PATH TYPE.OP, then ARG unless the next word is a flag.
-    ProgramOption call{"--call", [&calls](int argc, char** argv, int& i) -> std::string {
+    ProgramOption call{"--call", [&steps](int argc, char** argv, int& i) -> std::string {
                            if (i + 2 >= argc) return "--call needs PATH and TYPE.OP";
-                           Call c{argv[i + 1], argv[i + 2], std::nullopt};
+                           Step s{std::string("--call ") + argv[i + 1] + " " + argv[i + 2],
+                                  {"call", argv[i + 1], argv[i + 2]}};
                            i += 2;
-                           if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) c.arg = argv[++i];
-                           calls.push_back(std::move(c));
+                           if (i + 1 < argc && !is_option(argv[i + 1])) {
+                               s.shown += std::string(" ") + argv[i + 1];
+                               s.command.push_back(argv[++i]);
+                           }
+                           steps.push_back(std::move(s));
                            return {};
                        }};
-    const std::vector<ProgramOption> own = {value_option("--scene", scene), value_option("--save", save), call};
+    ProgramOption remove{"--remove", [&steps](int argc, char** argv, int& i) {
+                             return take_step(argc, argv, i, steps, "remove", {"PATH"});
+                         }};
+    ProgramOption clone{"--clone", [&steps](int argc, char** argv, int& i) {
+                            return take_step(argc, argv, i, steps, "clone", {"PATH", "--under PARENT"}, {"--name"});
+                        }};
+    ProgramOption move{"--move", [&steps](int argc, char** argv, int& i) {
+                           return take_step(argc, argv, i, steps, "move", {"PATH", "--under PARENT"}, {"--index"});
+                       }};
+    const std::vector<ProgramOption> own = {value_option("--scene", scene), value_option("--save", save), call, remove,
+                                            clone, move};
     if (auto code = parse_command_line("provim-author", usage, argc, argv, own, options)) return *code;
     if (scene.empty()) return bad_arguments("provim-author", usage, "--scene FILE is required");
     if (save.empty()) return bad_arguments("provim-author", usage, "--save FILE is required");
@@ -46,21 +109,34 @@ int run(int argc, char** argv) {
     engine::Runtime runtime(options);
     if (!open_scene(runtime, scene, "provim-author", register_tools_components)) return 1;
     // Each operation runs as a script line would, then its frames and tasks run out.
-    engine::ScriptRunner runner(runtime, std::cout);
+    std::ostringstream printed;
+    engine::ScriptRunner runner(runtime, printed);
     runtime.settle();
     runtime.idle(600);
-    for (const auto& c : calls) {
-        std::vector<std::string> words{"call", c.path, c.op};
-        if (c.arg) words.push_back(*c.arg);
-        std::string line;
-        for (const auto& w : words) {
-            line += '"';
-            for (char ch : w) line += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
-            line += "\" ";
+    for (const auto& step : steps) {
+        std::istringstream one(script_line(step.command));
+        std::ostringstream fault;
+        int rc = runner.run(one, fault);
+        std::cout << printed.str() << std::flush;
+        printed.str({});
+        if (rc != 0) {
+            // "script:1: no object at /App/Row" names a line the author never wrote.
+            std::string reason = fault.str();
+            if (reason.rfind("script:1: ", 0) == 0) reason.erase(0, 10);
+            std::cerr << "provim-author: " << step.shown << ": " << reason << std::flush;
+            return rc;
         }
-        std::istringstream one(line);
-        if (int rc = runner.run(one, std::cerr); rc != 0) return rc;
         runtime.idle(600);
+        // A removal ends with its frame, before the next operation sees the scene.
+        if (runtime.scene().destroy_pending()) runtime.frame();
+    }
+    // An edit can leave what no scene file may hold (a binding whose target was removed): such a
+    // scene is not saved.
+    engine::SceneLoadError reload;
+    if (!engine::load_scene(engine::save_scene(runtime.scene()), runtime.services(), reload)) {
+        std::cerr << "provim-author: the edited scene would not load again, so it is not saved: " << reload.message()
+                  << "\n";
+        return 1;
     }
     std::string err;
     if (!engine::save_scene_file(runtime.scene(), save, err)) {

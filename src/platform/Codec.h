@@ -109,10 +109,14 @@ struct Codec<Colour> {
     static void remap(Colour&, const Remap&) {}
 };
 
-// Images are named by built-in resource name.
+// Images are read by built-in resource path; a built-in image is written by its resource path
+// (never by its name, which drops the folders), any other image by its name.
 template <>
 struct Codec<Image> {
-    static Value write(const Image& v, const WriteContext&) { return v ? Value(v.name()) : Value(); }
+    static Value write(const Image& v, const WriteContext&) {
+        if (!v) return Value();
+        return Value(v.resource().empty() ? v.name() : v.resource());
+    }
     static void read(Image& out, const Value& v, ReadContext& ctx, const std::string& path);
     static void remap(Image&, const Remap&) {}
 };

@@ -7,4 +7,9 @@ const std::string& Image::name() const {
     return d_ ? d_->name : none;
 }
 
+const std::string& Image::resource() const {
+    static const std::string none;
+    return d_ ? d_->resource : none;
+}
+
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Image handles: shared, immutable, with a name and a natural size known when the image is
-// opened. Pixels are decoded later, on demand, from the image's byte source.
+// opened. Pixels are decoded later, on demand, from the image's byte source. An image's name is
+// its file name without extension, wherever it comes from; a built-in image also keeps its
+// resource path, by which scene files address it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,8 @@ struct ImageData {
     int width = 0;
     int height = 0;
     std::shared_ptr<const ImageSource> source;
+    // Path inside the built-in resources folder without extension; empty for other images.
+    std::string resource;
 };
 
 class Image {
@@ -30,6 +34,8 @@ public:
 
     explicit operator bool() const { return d_ != nullptr; }
     const std::string& name() const;
+    // The resource path of a built-in image ("papers/mat-2019/01"), else empty.
+    const std::string& resource() const;
     int width() const { return d_ ? d_->width : 0; }
     int height() const { return d_ ? d_->height : 0; }
     const ImageData* data() const { return d_.get(); }
@@ -40,13 +46,13 @@ private:
     std::shared_ptr<const ImageData> d_;
 };
 
-// Built-in resources: images shipped with the app, named by their path inside the resources
-// folder without extension.
+// Built-in resources: images shipped with the app, addressed by their path inside the resources
+// folder without extension; each is named by its file name alone, as pack images are.
 class Resources {
 public:
     virtual ~Resources() = default;
-    // The image of that name, or an empty handle (with a reason) when there is none.
-    virtual Image image(const std::string& name, std::string& error) = 0;
+    // The image at that resource path, or an empty handle (with a reason) when there is none.
+    virtual Image image(const std::string& path, std::string& error) = 0;
 };
 
 // Asks for an image's pixels ahead of need (the pages next to the one on view), so that showing

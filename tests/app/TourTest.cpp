@@ -1,8 +1,9 @@
 // The demo tour on an empty data folder: the road of a lesson from the menu to the page, with the
 // log lines of its first download in order and none on its second open; a quiz answered right
-// and wrong, to its end; practice tests to both end screens; an exam page and its solution. On the
-// way: the about panel, swipes between the lists, a tutorial dismissed, a pinch in the full-screen
-// page view, the lesson and the quiz turned sideways and back. The ad tour reaches the first ad.
+// and wrong, to its end; practice tests to both end screens; an exam page and its solution, from
+// a pack and from built-in pages. On the way: the about panel, swipes between the lists, a
+// tutorial dismissed, a pinch in the full-screen page view, the lesson and the quiz turned
+// sideways and back. The ad tour reaches the first ad.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,17 +88,20 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "/ 14\"", at);
     EXPECT_EQ(out.find("Failed to load DataCrate!", at), std::string::npos) << out.substr(at);
     // A drawn practice test to its end screen, the score with "/20" as a lowered run; a paper
-    // taken in order to its own end screen; an exam page with its solution.
+    // taken in order to its own end screen; an exam page with its solution, from a pack and from
+    // built-in pages.
     at = find_after(out, "\"fill\":1.0", at);  // the progress line of a shipped pack
     at = find_after(out, "<sub>/20\"", at);
     at = find_after(out, "\n1\n", at);        // the in-order end screen
     at = find_after(out, "\n1\n", at);        // the exam page's solution control
+    at = find_after(out, "\n1\n", at);        // the built-in paper's solution control, then its page
+    at = find_after(out, "I: screenshot out/tour/exam-builtin-solution.png\n", at);
     EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
                              "practice-question.png", "practice-end.png", "inorder-end.png", "exam-page.png",
-                             "exam-solution.png", "about.png", "tutorial.png", "page-pinch.png",
-                             "lesson-landscape.png", "quiz-landscape.png"})
+                             "exam-solution.png", "exam-builtin-solution.png", "about.png", "tutorial.png",
+                             "page-pinch.png", "lesson-landscape.png", "quiz-landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }

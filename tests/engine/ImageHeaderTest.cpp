@@ -57,18 +57,21 @@ TEST(ImageHeader, ReadsSizesAndRefusesWhatIsNotAnImage) {
     }
 }
 
-TEST(ImageHeader, BuiltinResourcesReadTheSizeOfAJpegPastTheFirstBlock) {
+TEST(ImageHeader, BuiltinResourcesReadTheSizeOfAJpegPastTheFirstBlockAndNameItByItsFileName) {
     auto dir = testing_support::make_temp_dir("res");
     testing_support::write_file(dir / "big" / "page.jpg", jpeg_with_sof(1240, 1754, 65000 + 2000));
     engine::BuiltinResources res(dir.string());
     std::string error;
     auto img = res.image("big/page", error);
     ASSERT_TRUE(img) << error;
-    EXPECT_EQ(img.name(), "big/page");
+    // Named by its file name, as a pack image is; addressed by its path inside the folder.
+    EXPECT_EQ(img.name(), "page");
+    EXPECT_EQ(img.resource(), "big/page");
     EXPECT_EQ(img.width(), 1240);
     EXPECT_EQ(img.height(), 1754);
     EXPECT_EQ(res.image("big/page", error), img);  // one shared handle per name
     EXPECT_FALSE(res.image("big/missing", error));
     EXPECT_FALSE(res.image("/etc/passwd", error));
+    EXPECT_FALSE(res.image("big/", error));
     std::filesystem::remove_all(dir);
 }

@@ -184,6 +184,8 @@ TEST(SceneFile, EveryKindOfFieldRoundTripsByteForByte) {
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->picture.width(), 1240);
     EXPECT_EQ(h->picture.height(), 1754);
+    // A built-in image is named by its file name; the file keeps its resource path.
+    EXPECT_EQ(h->picture.name(), "p1");
     EXPECT_EQ(h->target, &t.at("/App/Rows/Row[1]"));
     EXPECT_EQ(h->counter, t.at("/App").get<Counter>());
     EXPECT_EQ(engine::save_scene(scene), text);

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include "engine/ScriptRunner.h"
+#include "platform/Scene.h"
+#include "platform/ui/LayoutRect.h"
 #include "support/TestComponents.h"
 #include "support/TestRuntime.h"
 
@@ -82,6 +84,92 @@ TEST(Script, IdleRunsFramesUntilNothingIsPending) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":3"), std::string::npos) << r.out;
+}
+
+namespace {
+
+const char* kRows = R"({"objects": [
+  {"name": "List", "children": [
+    {"name": "Row", "components": [{"type": "Keeper", "target": "/List/Row/Title", "counter": "/Count", "picture": "pages/p1"},
+                                   {"type": "Probe"}],
+     "children": [{"name": "Title", "rect": {"position": [10.0, 20.0, 0.0]}}]},
+    {"name": "Other"},
+    {"name": "Last"}]},
+  {"name": "Count", "rect": {"position": [500.0, 0.0, 0.0]},
+   "components": [{"type": "Counter"}, {"type": "Keeper", "target": "/List/Other", "targets": ["/List/Other", "/List/Row"]}]}
+]})";
+
+std::vector<std::string> child_names(platform::SceneObject& o) {
+    std::vector<std::string> names;
+    for (int k = 0; k < o.child_count(); ++k) names.push_back(o.child(k)->name());
+    return names;
+}
+
+}  // namespace
+
+TEST(Script, CloneMoveAndRemoveEditTheScene) {
+    TestRuntime t;
+    write_file(t.builtins / "pages" / "p1.png", png_header(100, 200));
+    t.load(kRows);
+    Outcome r = t.play("clone /List/Row /List Copy\n"
+                       "move /List/Copy /List 0\n"
+                       "move /List/Row/Title /Count\n"
+                       "move /List/Last /List 1\n"
+                       "remove /List/Other\n"
+                       "active /List/Other\n");
+    // The removed object is still there until the frame ends; scripts no longer reach it.
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "script:6: no object at /List/Other\n");
+    EXPECT_EQ(r.out, "/List/Copy\n/List/Copy\n/Count/Title\n/List/Last\n");
+    ASSERT_EQ(t.play("frames 1\n").code, 0);
+
+    EXPECT_EQ(child_names(t.at("/List")), (std::vector<std::string>{"Copy", "Last", "Row"}));
+    EXPECT_EQ(child_names(t.at("/Count")), (std::vector<std::string>{"Title"}));
+    // The copy's references inside it point into the copy, those outside stay; its components
+    // had their created moments at once.
+    auto* copy = t.at("/List/Copy").get<Keeper>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->target, &t.at("/List/Copy/Title"));
+    EXPECT_EQ(copy->counter, t.at("/Count").get<Counter>());
+    EXPECT_EQ(copy->picture, t.at("/List/Row").get<Keeper>()->picture);
+    EXPECT_EQ(t.at("/List/Copy").get<Probe>()->created_count, 1);
+    // A moved object keeps its local values and is still the one its references name.
+    EXPECT_EQ(t.at("/List/Row").get<Keeper>()->target, &t.at("/Count/Title"));
+    EXPECT_EQ(t.at("/Count/Title").rect()->position.x, 10.0f);
+    // References to the removed object are null.
+    auto* count = t.at("/Count").get<Keeper>();
+    EXPECT_EQ(count->target, nullptr);
+    EXPECT_EQ(count->targets, (std::vector<platform::SceneObject*>{nullptr, &t.at("/List/Row")}));
+}
+
+TEST(Script, SceneEditErrors) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"remove /List/Nope\n", "no object at /List/Nope"},
+        {"remove /\n", "the root cannot be removed"},
+        {"clone /\n", "usage: clone PATH PARENT [NAME]"},
+        {"clone / /List\n", "the root cannot be cloned"},
+        {"clone /List/Row /Nope\n", "no object at /Nope"},
+        {"clone /List/Row /List \"\"\n", "the copy's name must not be empty"},
+        {"move / /List\n", "the root cannot be moved"},
+        {"move /List /List\n", "cannot move /List under /List: the parent is inside the object moved"},
+        {"move /List /List/Row/Title\n", "cannot move /List under /List/Row/Title: the parent is inside the object moved"},
+        {"move /List/Row /List 3\n", "index 3 out of range (0 to 2 under /List)"},
+        {"move /List/Row /Count -1\n", "index -1 out of range (0 to 0 under /Count)"},
+        {"move /List/Row /Count x\n", "not an integer for the index: x"},
+    };
+    for (const auto& c : cases) {
+        TestRuntime t;
+        write_file(t.builtins / "pages" / "p1.png", png_header(100, 200));
+        t.load(kRows);
+        Outcome r = t.play(c.script);
+        EXPECT_EQ(r.code, 2) << c.script;
+        EXPECT_EQ(r.err, std::string("script:1: ") + c.message + "\n") << c.script;
+        EXPECT_EQ(child_names(t.at("/List")), (std::vector<std::string>{"Row", "Other", "Last"})) << c.script;
+    }
 }
 
 TEST(Script, TheProgramPlaysAScriptAndExitsTwoOnAScriptError) {

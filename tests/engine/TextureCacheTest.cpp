@@ -50,7 +50,7 @@ struct Textures {
 
     // An image of side x side pixels, its pixels ready unless told otherwise.
     platform::Image image(const std::string& name, int side, bool is_ready = true) {
-        platform::Image image(std::make_shared<platform::ImageData>(platform::ImageData{name, side, side, nullptr}));
+        platform::Image image(std::make_shared<platform::ImageData>(platform::ImageData{name, side, side, nullptr, {}}));
         if (is_ready) make_ready(image);
         return image;
     }

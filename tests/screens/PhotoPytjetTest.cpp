@@ -3,6 +3,7 @@
 // the track panels.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +208,29 @@ TEST(PhotoPytjet, ARowHandsOverItsPagesInCollationOrder) {
     // The row neither shows the viewer nor its page.
     EXPECT_FALSE(s.page_active());
     EXPECT_FALSE(s.viewer->currentSprite);
+}
+
+TEST(PhotoPytjet, ABuiltInRowSortsItsPagesByFileNameAndFindsTheirSolutionPages) {
+    // Built-in pages live in folders; their names are file names, so the folders neither decide
+    // the order nor hide the solution pages.
+    Paper p;
+    p.pages.clear();
+    p.extra = R"(, {"name": "Row", "components": [{"type": "PytjetHolder",
+       "Pytjet": ["t/b/003", "t/a/004", "t/c/001", "t/a/002"],
+       "Zgjidhjet": ["t/z/5", "t/z/2", "t/z/4"], "math": 1, "missingPoints": [3]},
+       {"type": "Control", "bindings": [{"target": "/Row", "type": "PytjetHolder", "op": "ButtonClick"}]}]})";
+    std::map<std::string, Vec2> sizes;
+    for (const char* page : {"t/b/003", "t/a/004", "t/c/001", "t/a/002"}) sizes[page] = {1000, 1500};
+    for (const char* solution : {"t/z/5", "t/z/2", "t/z/4"}) sizes[solution] = {800, 400};
+    PaperScreen s(p, sizes);
+    ASSERT_TRUE(s.call("press /Row"));
+    std::vector<std::string> pages;
+    for (const auto& page : s.viewer->pytjet) pages.push_back(page.resource());
+    EXPECT_EQ(pages, (std::vector<std::string>{"t/c/001", "t/a/002", "t/b/003", "t/a/004"}));
+    // Page 3 is shifted past the missing point 3.
+    const std::vector<std::string> expected = {"", "2", "4", "5"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(solution_of(s, i), expected[static_cast<std::size_t>(i)]) << "page " << i;
+    EXPECT_EQ(s.viewer->currentSprite.resource(), "t/z/5");
 }
 
 // The mended cases: reached from elsewhere than its control, Help on a page without a solution
