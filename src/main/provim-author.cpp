@@ -23,7 +23,11 @@ const std::string usage = std::string(
     "                                         copy the object, last under PARENT\n"
     "  --move PATH --under PARENT [--index K] move the object under PARENT (last, or at K),\n"
     "                                         keeping its local layout values\n"
-    "  A fault names the operation, exits non-zero and saves nothing.\n") + runtime_flags_usage;
+    "  --keep-partial                         save even after a warning (a generator that stopped\n"
+    "                                         keeps the rows it made before its fault)\n"
+    "  A fault names the operation, exits non-zero and saves nothing. A warning while the\n"
+    "  operations run (a generator's fault: the file and the reason) exits non-zero too, and\n"
+    "  saves nothing unless --keep-partial.\n") + runtime_flags_usage;
 
 // One operation: the command line's words for messages, and the script command it runs.
 struct Step {
@@ -75,6 +79,7 @@ std::string script_line(const std::vector<std::string>& words) {
 
 int run(int argc, char** argv) {
     std::string scene, save;
+    bool keep_partial = false;
     std::vector<Step> steps;
     engine::RuntimeOptions options;
     options.builtins_dir = PROVIM_BUILTINS_DIR;
@@ -101,13 +106,19 @@ int run(int argc, char** argv) {
                            return take_step(argc, argv, i, steps, "move", {"PATH", "--under PARENT"}, {"--index"});
                        }};
     const std::vector<ProgramOption> own = {value_option("--scene", scene), value_option("--save", save), call, remove,
-                                            clone, move};
+                                            clone, move, flag_option("--keep-partial", keep_partial)};
     if (auto code = parse_command_line("provim-author", usage, argc, argv, own, options)) return *code;
     if (scene.empty()) return bad_arguments("provim-author", usage, "--scene FILE is required");
     if (save.empty()) return bad_arguments("provim-author", usage, "--save FILE is required");
 
     engine::Runtime runtime(options);
     if (!open_scene(runtime, scene, "provim-author", register_tools_components)) return 1;
+    // From the scene's start on, a warning is a fault of the run: a generator that stops on one
+    // has left only part of its rows.
+    int warnings = 0;
+    runtime.log().add_sink([&warnings](platform::LogLevel level, std::string_view) {
+        if (level == platform::LogLevel::Warning) ++warnings;
+    });
     // Each operation runs as a script line would, then its frames and tasks run out.
     std::ostringstream printed;
     engine::ScriptRunner runner(runtime, printed);
@@ -138,12 +149,18 @@ int run(int argc, char** argv) {
                   << "\n";
         return 1;
     }
+    if (warnings > 0 && !keep_partial) {
+        std::cerr << "provim-author: " << warnings << (warnings == 1 ? " warning" : " warnings")
+                  << " while the operations ran (see the log above), so the scene is not saved;"
+                     " --keep-partial saves what was made\n";
+        return 1;
+    }
     std::string err;
     if (!engine::save_scene_file(runtime.scene(), save, err)) {
         std::cerr << "provim-author: " << err << "\n";
         return 1;
     }
-    return 0;
+    return warnings > 0 ? 1 : 0;
 }
 
 }  // namespace

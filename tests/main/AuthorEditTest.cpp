@@ -74,9 +74,12 @@ TEST(Author, ClonesMovesAndRemovesInCommandLineOrder) {
     Outcome r = a.run("loose.json",
                       "--clone /List/Row --under /List --name Row2 --move /List/Row2 --under /List --index 0"
                       " --call /List/Row2 PytjetHolder.ButtonClick --remove /Button --remove /List/Old"
-                      " --move /List/Row --under /",
+                      " --move /List/Row --under /  --keep-partial",
                       "edited.json");
-    ASSERT_EQ(r.code, 0) << r.out;
+    // The row's press finds no paper viewer in this small scene: its warning makes the run a
+    // fault, whose edits are saved only because they are asked to be kept.
+    ASSERT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("W: Scene lookup found no PhotoPytjet"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("/List/Row2\n/List/Row2\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("/Row\n"), std::string::npos) << r.out;
 

@@ -415,4 +415,22 @@ TEST(Generators, RunThroughProvimAuthorAndTheirRowsAreSaved) {
     EXPECT_EQ(saved_children(project.root / "again.json", "Papers").size(), 1u);
 }
 
+TEST(Generators, AGeneratorsFaultSavesNothingUnlessThePartialRowsAreKept) {
+    ProjectFolder project;
+    // The second pack has no month word: the run stops there, after the first one's row.
+    project.packs(kLessons, {"Mat-B-janar-2020-1", "Mat-B-x-2021-2"});
+    GeneratorRuntime images;
+    write_file(project.root / "scene.json", lesson_scene({}));
+    const std::string author = std::string(PROVIM_AUTHOR_BINARY) + " --builtins " + images.builtins.string() +
+                               " --data-dir " + images.data.string() + " --scene scene.json --save saved.json";
+    Outcome refused = run_program(author);
+    EXPECT_EQ(refused.code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("Mat-B-x-2021-2"), std::string::npos) << refused.out;  // the file, named
+    EXPECT_FALSE(fs::exists(project.root / "saved.json"));
+
+    Outcome kept = run_program(author + " --keep-partial");
+    EXPECT_EQ(kept.code, 1) << kept.out;
+    EXPECT_EQ(saved_children(project.root / "saved.json", "List").size(), 1u);  // the row made before the fault
+}
+
 }  // namespace
