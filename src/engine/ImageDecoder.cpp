@@ -54,8 +54,9 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
         return false;
     }
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(n), p.rgba.get(), w, 0, h, TJPF_RGBA, 0) != 0 &&
-        tjGetErrorCode(handle.get()) == TJERR_FATAL) {
-        // Warnings (a truncated scan, extra bytes) still leave a picture worth showing.
+        (limits.strict || tjGetErrorCode(handle.get()) == TJERR_FATAL)) {
+        // Warnings (a truncated scan, extra bytes) still leave a picture worth showing, unless
+        // the caller asked for the whole image.
         error = std::string("JPEG data: ") + tjGetErrorStr2(handle.get());
         return false;
     }

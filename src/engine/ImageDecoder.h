@@ -13,6 +13,9 @@ namespace engine {
 struct DecodeLimits {
     int max_side = 8192;
     std::int64_t max_pixels = 40'000'000;
+    // A decoder warning (a JPEG cut short, a corrupt scan) fails the decode instead of leaving a
+    // partly grey picture: for content checks, which must not pass what a student sees broken.
+    bool strict = false;
 };
 
 // Frees pixel memory: a page-sized buffer is a mapping of its own, a small one is from new[].

@@ -8,6 +8,7 @@
 #include "engine/SceneFile.h"
 #include "engine/ScriptRunner.h"
 #include "main/RuntimeFlags.h"
+#include "main/SceneCheck.h"
 #include "tools/ToolsComponents.h"
 #include "platform/Binding.h"
 
@@ -15,6 +16,10 @@ namespace {
 
 const std::string usage = std::string(
     "usage: provim-author --scene FILE [OPERATION]... --save FILE [flags]\n"
+    "       provim-author check SCENE [--bundled DIR] [flags]\n"
+    "  check: every menu row of the scene as a student's press would find it (its pack, images,\n"
+    "  help and solution pages, answer keys); one line per problem, then a summary. Exit 1 on an\n"
+    "  error. --bundled DIR is the folder a file URL base of downloads points at.\n"
     "  Loads the scene, runs each operation in command-line order (with the frames and tasks it\n"
     "  starts), then saves the scene. Operations:\n"
     "  --call PATH TYPE.OP [ARG]              call an operation of the object's component\n"
@@ -77,7 +82,31 @@ std::string script_line(const std::vector<std::string>& words) {
     return line;
 }
 
+// "check SCENE [--bundled DIR] [flags]": the scene is loaded and started, then its rows checked.
+int check(int argc, char** argv) {
+    if (argc < 3 || is_option(argv[2])) return bad_arguments("provim-author", usage, "check needs SCENE");
+    const std::string scene = argv[2];
+    // The options after the scene, as the program's command line.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 3; i < argc; ++i) rest.push_back(argv[i]);
+    SceneCheckOptions check_options;
+    engine::RuntimeOptions options;
+    options.builtins_dir = PROVIM_BUILTINS_DIR;
+    const std::vector<ProgramOption> own = {value_option("--bundled", check_options.bundled_dir)};
+    if (auto code = parse_command_line("provim-author", usage, static_cast<int>(rest.size()), rest.data(), own, options))
+        return *code;
+    engine::Runtime runtime(options);
+    if (!open_scene(runtime, scene, "provim-author", register_tools_components)) return 1;
+    // The rows' start (answer lists) and the remote settings (base URLs) come first.
+    runtime.settle();
+    runtime.idle(600);
+    SceneCheckResult result = check_scene(runtime.scene(), check_options, std::cout);
+    std::cout << std::flush;
+    return result.errors > 0 ? 1 : 0;
+}
+
 int run(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "check") return check(argc, argv);
     std::string scene, save;
     bool keep_partial = false;
     std::vector<Step> steps;
