@@ -226,12 +226,14 @@ private:
         missing_inside(at, q.missing_points, pages.size(), "missing_points");
         const std::vector<std::string> list = answer_list(q);
         const std::size_t want = q.isEnglish && pages.size() >= 2 ? pages.size() - 2 : pages.size();
-        if (list.size() < want)
-            error(at, "", "the answer key is short: " + std::to_string(list.size()) + " answers for " +
-                              std::to_string(want) + " pages");
-        else if (list.size() > want)
-            error(at, "", "the answer key is long: " + std::to_string(list.size()) + " answers for " +
-                              std::to_string(want) + " pages");
+        // The key as written: the start pads a list cut short by a far missing point, which would
+        // hide a short key.
+        const std::size_t entries = split_key(q.answers).size() + (q.has_started() ? 0 : q.answers_list.size());
+        const std::size_t written = entries + q.missing_points.size();
+        const std::string counts = std::to_string(entries) + " entries and " + std::to_string(q.missing_points.size()) +
+                                   " missing points for " + std::to_string(want) + " pages";
+        if (written < want) error(at, "", "the answer key is short: " + counts);
+        else if (written > want) error(at, "", "the answer key is long: " + counts);
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!answer_letter(list[i], true) || list[i].size() != 1)
                 error(at, i < pages.size() ? pages[i].name() : std::to_string(i),
