@@ -25,7 +25,7 @@ const char* usage =
     "usage: provim-pack build DIR OUT   pack the images (.png, .jpg, .jpeg) and .txt files directly\n"
     "                                   in DIR, in byte order of their names, into the pack OUT\n"
     "       provim-pack list PACK       one line per entry: \"image NAME WIDTHxHEIGHT\" or \"text NAME BYTES\"\n"
-    "       provim-pack check PACK      decode every image, count pages and help or solution pages,\n"
+    "       provim-pack check PACK      decode every image whole, count pages and help or solution pages,\n"
     "                                   and parse pikat.txt when the pack has one\n"
     "       provim-pack --help\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 bad arguments.\n";
@@ -157,8 +157,11 @@ int check(const std::string& path) {
         engine::Pixels pixels;
         // The app refuses a size its header declares too large before reading a byte, so do we.
         const bool declared_ok = img.width() <= 0 || engine::within_limits(img.width(), img.height(), {}, error);
+        // Strict: the app would show a JPEG cut short partly grey; an author hears of it here.
+        engine::DecodeLimits whole;
+        whole.strict = true;
         if (!declared_ok || !img.data()->source->read(bytes, error) ||
-            !engine::decode_image(bytes.data(), bytes.size(), pixels, error)) {
+            !engine::decode_image(bytes.data(), bytes.size(), pixels, error, whole)) {
             fail(path, shown + ": " + error);
             ++problems;
         }

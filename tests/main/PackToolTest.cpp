@@ -138,6 +138,14 @@ TEST(PackTool, NamesTheFileAndTheReasonOfEveryRefusal) {
              return "check " + (d / "p").string();
          },
          1, {"image \"002\": not a PNG or JPEG image", "2 images: 2 pages, 0 help or solution pages", "1 problem"}},
+        {"check a pack with a JPEG cut short",
+         [&](const fs::path& d) {
+             std::vector<unsigned char> cut = jpeg_image(256, 256, {120, 60, 30, 255});
+             cut.resize(cut.size() - 40);  // the header reads; the scan ends early
+             write_pack_or_fail(d / "p", {{"001.png", page, true}, {"002.jpg", cut, true}});
+             return "check " + (d / "p").string();
+         },
+         1, {"image \"002\": JPEG data:", "1 problem"}},
         {"check a pack declaring a huge image",
          [&](const fs::path& d) {
              write_pack_or_fail(d / "p", {{"001.png", png_header_only(20000, 20000), true}});
