@@ -1,7 +1,7 @@
 #include "main/SceneCheck.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
 #include <set>
 
 #include "engine/ImageDecoder.h"

@@ -1,5 +1,6 @@
 // provim-author check through the program: a small scene with a lesson, a quiz, an exam paper
-// and a practice test row, each over a real pack; every broken variant is caught with its row.
+// and a practice test row, each over a real pack, and an exam paper and a practice test with
+// built-in pages; every broken variant is caught with its row.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,11 @@ const char* kScene = R"({"objects": [
                                      "missing_points": MISSING}]},
     {"name": "Paper", "components": [{"type": "FilesSet", "mUri": "https://h/o/provim%2Fprovime%2Fp1?alt=media"}]},
     {"name": "Practice", "components": [{"type": "Load", "mUri": "https://h/o/praktika%2Fpr1?alt=media",
-                                         "folder": "praktika", "urdu": "1A,2B,3C", "missing": []}]}]}
+                                         "folder": "praktika", "urdu": "1A,2B,3C", "missing": []}]},
+    {"name": "Held", "components": [{"type": "PytjetHolder", "math": 1,
+      "Pytjet": ["papers/x/004", "papers/x/003", "papers/x/002", "papers/x/001"], "Zgjidhjet": SOLUTIONS}]},
+    {"name": "HeldPractice", "components": [{"type": "Holder", "Pytjet": ["papers/h/01", "papers/h/02"],
+      "pergjigjet": KEY}]}]}
 ]})";
 
 using Entries = std::vector<engine::PackEntry>;
@@ -44,6 +49,9 @@ struct Content {
     Entries quiz;
     Entries paper = lesson;
     Entries practice = {page("001"), page("002"), page("003")};
+    // The built-in rows' solutions and key.
+    std::string solutions = "[\"papers/x/z/2\", \"papers/x/z/3\", \"papers/x/z/4\"]";
+    std::string key = "\"1A,2B\"";
 
     Content() {
         for (int i = 1; i <= 17; ++i) quiz.push_back(page((i < 10 ? "00" : "0") + std::to_string(i)));
@@ -77,6 +85,11 @@ struct CheckRun {
         std::string scene = kScene;
         scene.replace(scene.find("ANSWERS"), 7, c.answers);
         scene.replace(scene.find("MISSING"), 7, c.missing);
+        scene.replace(scene.find("SOLUTIONS"), 9, c.solutions);
+        scene.replace(scene.find("KEY"), 3, c.key);
+        for (const char* image : {"papers/x/001", "papers/x/002", "papers/x/003", "papers/x/004", "papers/x/z/2",
+                                  "papers/x/z/3", "papers/x/z/4", "papers/h/01", "papers/h/02"})
+            write_file(t.builtins / (std::string(image) + ".png"), png_image(8, 8, {9, 9, 9, 255}));
         write_file(dir / "scene.json", scene);
         return run_program(std::string(PROVIM_AUTHOR_BINARY) + " check " + (dir / "scene.json").string() +
                            " --data-dir " + (dir / "data").string() + " --package-dir " + (dir / "package").string() +
@@ -90,7 +103,7 @@ TEST(SceneCheck, ContentThatWorksPassesWithASummary) {
     CheckRun r;
     Outcome o = r.run(Content());
     EXPECT_EQ(o.code, 0) << o.out;
-    EXPECT_NE(o.out.find("4 rows checked: 0 errors, 0 warnings"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("6 rows checked: 0 errors, 0 warnings"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("error /"), std::string::npos) << o.out;
 }
 
@@ -124,6 +137,10 @@ TEST(SceneCheck, EachBrokenFixtureIsCaughtWithItsRowPath) {
          "error /Menu/Paper provime/p1 page 003: no solution page \"3\""},
         {"practice key short", [](Content& c) { c.practice.push_back(page("004")); },
          "error /Menu/Practice praktika/pr1: the answer key has 3 entries for 4 pages and 0 without a question"},
+        {"built-in solution missing", [](Content& c) { c.solutions = "[\"papers/x/z/2\", \"papers/x/z/4\"]"; },
+         "error /Menu/Held - page 003: no solution page \"3\""},
+        {"built-in practice key short", [](Content& c) { c.key = "\"1A\""; },
+         "error /Menu/HeldPractice -: the answer key has 1 entries for 2 pages and 0 without a question"},
         {"pack not found", [](Content& c) { c.paper.clear(); }, "error /Menu/Paper provime/p1: no pack at "},
     };
     for (const Case& k : cases) {
@@ -135,7 +152,7 @@ TEST(SceneCheck, EachBrokenFixtureIsCaughtWithItsRowPath) {
         EXPECT_NE(o.out.find(k.line), std::string::npos) << o.out;
         const bool error = k.line.rfind("error", 0) == 0;
         EXPECT_EQ(o.code, error ? 1 : 0) << o.out;
-        EXPECT_NE(o.out.find("4 rows checked: "), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("6 rows checked: "), std::string::npos) << o.out;
     }
 }
 
