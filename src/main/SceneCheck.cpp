@@ -101,13 +101,17 @@ private:
 
     // The pack as the row's loading task finds it: its file, or (for kinds that download) the
     // file its address leads to. Null after reporting why.
-    std::shared_ptr<const engine::ZipPack> open(At& at, const std::string& file, const std::string& address,
+    std::shared_ptr<const engine::ZipPack> open(const At& at, const std::string& file, const std::string& address,
                                                 const std::string& base) {
         auto opened = engine::ZipPack::open(file);
         if (opened.pack) return opened.pack;
         if (!opened.missing) {
-            error(at, "", file + " does not open: " + opened.error);
-            return nullptr;
+            // A kind that downloads fetches the pack again over a cached file that does not open.
+            if (address.empty()) {
+                error(at, "", file + " does not open: " + opened.error);
+                return nullptr;
+            }
+            warning(at, "", file + " does not open (" + opened.error + "); the press downloads it again");
         }
         if (address.empty()) {
             error(at, "", "no pack at " + file);
