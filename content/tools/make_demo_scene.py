@@ -2,12 +2,18 @@
 """Writes the demo scene.
 
 The scene is data; this script only saves typing its repeated shapes (bars, cards, rows) and
-takes the packs, keys and links of its rows from the demo content manifest. The build runs it
-and saves the result with provim-author in stable form as <build>/content/demo.scene.json:
-    python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json --out raw.json
+takes the packs, keys and links of its rows from the demo content manifest. The exam-paper rows
+it leaves to the row generator: it writes the generators with their records and template rows,
+and the provim-author operations that run them, place their rows and remove them. The build
+runs it and has provim-author save the result in stable form as <build>/content/demo.scene.json:
+    python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json \
+        --papers content/authoring/papers.json --out raw.json --ops ops.txt \
+        --author build/provim-author --data-dir build/content/author-data --save demo.scene.json
 """
 import argparse
 import json
+import subprocess
+import sys
 
 PRIMARY = "#1E5BC6"
 TEXT = "#1F2937"
@@ -295,11 +301,6 @@ def lists_screen(manifest):
                                     height=180, extra_components=[{"type": "PytjetHolder", "Pytjet": r["Pytjet"],
                                                                    "Zgjidhjet": r["Zgjidhjet"], "math": r["math"],
                                                                    "missingPoints": r["missingPoints"]}]))
-        elif p["kind"] == "paper" and p["entry"] == "FilesSet":
-            name = p["file"].split("/")[-1]
-            papers.append(entry_row(name, f"{LISTS}/Scroll/Papers/{name}", subject,
-                                    f"{p['pages']} faqe · Provim me zgjidhje", badge, colour,
-                                    {"type": "FilesSet", "mUri": p["row"]["mUri"]}))
     papers += held_papers
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
@@ -309,6 +310,67 @@ def lists_screen(manifest):
             [{"type": "ScrollView", "content": f"{LISTS}/Scroll/Lessons", "viewport": f"{LISTS}/Scroll", "horizontal": False},
              {"type": "CategoryChanger", "categories": [f"{LISTS}/Scroll/{m[0]}" for m in MODES], "scroll": f"{LISTS}/Scroll"}],
             categories)], active=False)
+
+
+# Objects the build's authoring run uses and removes before the scene is saved: the row
+# generators and their template rows. The app never sees them.
+AUTHORING = "/Authoring"
+PAPERS = f"{LISTS}/Scroll/Papers"
+
+
+def record_subject(lenda):
+    # The subject code of a paper record: its subject name, or "Tik" for Informatics.
+    for code, k in SUBJECT_CODES.items():
+        if lenda == SUBJECTS[k][0] or (code == "tik" and lenda == "Tik"):
+            return code
+    raise SystemExit(f"make_demo_scene: a paper record names no subject of the demo: {lenda!r}")
+
+
+def paper_template(code, name):
+    # The exam-paper row Geneator copies: the subject's badge, the subject as title (label 0) and
+    # month and year as subtitle (label 2). Group and number (labels 1 and 3) are kept on the row
+    # but not shown: this list has room for neither.
+    subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
+    path = f"{AUTHORING}/Templates/{name}"
+    row = card(name, "", "", badge, colour, [call(path, "FilesSet", "LoadPhotos")], height=180,
+               extra_components=[{"type": "FilesSet", "mUri": ""},
+                                 {"type": "childrenCollector",
+                                  "childs": [f"{path}/Title", f"{path}/Group", f"{path}/Subtitle", f"{path}/Number"]}])
+    row["children"] += [obj("Group", stretch(), [label("", 32, SECONDARY)], active=False),
+                        obj("Number", stretch(), [label("", 32, SECONDARY)], active=False)]
+    return row
+
+
+def paper_generators(manifest, records):
+    # One Geneator a subject (each with its subject's template), in the subjects' order. Gives the
+    # authoring objects and the provim-author operations: generate, put each row in the list of
+    # papers under its pack's name, in record order after the heading, then remove the generators.
+    links = {p["link_path"]: p for p in manifest["packs"] if p["kind"] == "paper" and p["entry"] == "FilesSet"}
+    by_subject = {}
+    for r in records:
+        if r["Linku"] not in links:
+            raise SystemExit(f"make_demo_scene: a paper record links no exam paper of the demo: {r['Linku']!r}")
+        by_subject.setdefault(record_subject(r["Lenda"]), []).append(r)
+    templates, generators, calls, made = [], [], [], {}
+    for code in SUBJECT_CODES:
+        if code not in by_subject:
+            continue
+        name = f"Paper-{code}"
+        templates.append(paper_template(code, name))
+        testet = [{**r, "Linku": manifest["base_url"] + r["Linku"]} for r in by_subject[code]]
+        gen = f"Papers-{code}"
+        generators.append(obj(gen, None, [{"type": "Geneator", "pref": f"{AUTHORING}/Templates/{name}", "Testet": testet}]))
+        calls += ["--call", f"{AUTHORING}/{gen}", "Geneator.Generate"]
+        for k, r in enumerate(by_subject[code]):
+            made[id(r)] = f"{AUTHORING}/{gen}/{name}" + (f"[{k}]" if k else "")
+    ops = list(calls)
+    for k, r in enumerate(records):
+        row_name = links[r["Linku"]]["file"].split("/")[-1]
+        ops += ["--clone", made[id(r)], "--under", PAPERS, "--name", row_name,
+                "--move", f"{PAPERS}/{row_name}", "--under", PAPERS, "--index", str(k + 1)]
+    ops += ["--remove", AUTHORING]
+    authoring = obj("Authoring", None, [], [obj("Templates", None, [], templates)] + generators, active=False)
+    return authoring, ops
 
 
 def swipe_between_lists(k, name):
@@ -848,7 +910,7 @@ def layout_states():
             state("portrait-quiz", quiz_layout(False), upright + [call(LAYOUT, "ContentSpacing", "quiz_portrait")])]
 
 
-def main(manifest):
+def main(manifest, records):
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-80, 170)), [label("provim", 128, WHITE, "center", True)]),
@@ -916,16 +978,31 @@ def main(manifest):
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
               [start, menu_screen(), lists] + screens + [loading_img, page_view(), notice, loading, navigator, layout,
                                                          orientation])
-    return {"objects": [app]}
+    authoring, ops = paper_generators(manifest, records)
+    return {"objects": [app, authoring]}, ops
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", required=True, help="the demo content manifest (demo-content.json)")
-    parser.add_argument("--out", required=True, help="where to write the scene")
+    parser.add_argument("--papers", required=True, help="the exam-paper records (content/authoring/papers.json)")
+    parser.add_argument("--out", required=True, help="where to write the scene with its generators")
+    parser.add_argument("--ops", help="where to write the provim-author operations, one a line")
+    parser.add_argument("--author", help="provim-author: run the operations on the scene written and save the result")
+    parser.add_argument("--data-dir", help="the authoring run's data folder")
+    parser.add_argument("--save", help="where the authoring run saves the scene the app ships")
     args = parser.parse_args()
     with open(args.manifest, encoding="utf-8") as f:
-        scene = main(json.load(f))
+        manifest = json.load(f)
+    with open(args.papers, encoding="utf-8") as f:
+        records = json.load(f)["Testet"]
+    scene, ops = main(manifest, records)
     with open(args.out, "w", encoding="utf-8") as f:
         json.dump(scene, f, ensure_ascii=False, indent=1)
-
+    if args.ops:
+        with open(args.ops, "w", encoding="utf-8") as f:
+            f.write("".join(op + "\n" for op in ops))
+    if args.author:
+        command = [args.author] + (["--data-dir", args.data_dir] if args.data_dir else []) + \
+                  ["--scene", args.out] + ops + ["--save", args.save]
+        sys.exit(subprocess.run(command).returncode)
