@@ -188,7 +188,8 @@ def subject_panel(k, code, subject, colour, badge, packs):
         rows_h = len(rows) * ROW_HEIGHT + (len(rows) - 1) * ROW_GAP
         group_h = 70 + rows_h + 48
         gpath = f"{base}/{g}"
-        row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows]
+        # The rows of downloaded lessons (PhotoLoad) are the lesson row generator's.
+        row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows if p["entry"] != "PhotoLoad"]
         children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, -y), (0, group_h)), [], [
             obj("Label", rect((0, 1), (1, 1), (0, 1), (36, 0), (-72, 60)), [label(f"Grupi {g}", 32, SECONDARY, "left", True)]),
             obj("Body", stretch(24, 24, 24, 70), [], [
@@ -341,6 +342,61 @@ def paper_template(code, name):
     return row
 
 
+def lesson_template(code, name):
+    # The downloaded-lesson row PhotoGenerator copies: ChildObjects child 0 is the title (month
+    # and year), child 1 the number badge.
+    path = f"{AUTHORING}/Templates/{name}"
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
+               [image(LIGHT_ROW, 24), {"type": "PhotoLoad", "Folder": "", "Name": ""},
+                control(call(path, "PhotoLoad", "LoadPhotos")),
+                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"},
+                {"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}],
+               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)]),
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label("", 38, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
+                    [label("Shkarkohet herën e parë", 30, SECONDARY, "left", valign="top")]),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+
+
+def lesson_generators(manifest):
+    # One PhotoGenerator for each subject and group with downloaded lessons, run at the authoring
+    # run's start over the lesson pack folder. Gives the templates, the generators and the
+    # operations that give each row its pack's name and its place before the shipped lessons.
+    settings = manifest["lesson_rows"]
+    groups = settings["possibilities_group"]
+    mine = [p for p in manifest["packs"] if p["kind"] == "lesson" and p["entry"] == "PhotoLoad"]
+    templates, generators, ops, removals = [], [], [], []
+    panel = 0
+    for code, k in SUBJECT_CODES.items():
+        lessons = [p for p in manifest["packs"] if p["kind"] == "lesson" and p["subject"] == code]
+        if not lessons:
+            continue
+        name = f"Lesson-{code}"
+        made = False
+        for g in dict.fromkeys(p["row"]["Name"].split("-")[1] for p in lessons):
+            rows_path = f"{HANDLER}/Subject{panel}/{g}/Body/Card/Rows"
+            # What the generator lists: the pack names in byte order.
+            rows = sorted((p["row"]["Name"] for p in mine if p["subject"] == code and p["row"]["Name"].split("-")[1] == g),
+                          key=lambda n: n.encode("utf-8"))
+            if not rows:
+                continue
+            made = True
+            generators.append(obj(f"Lessons-{code}-{g}", None, [{
+                "type": "PhotoGenerator", "button": f"{AUTHORING}/Templates/{name}", "cavans": rows_path,
+                "path": settings["path"], "types": [k], "possibilities_type": settings["possibilities_type"],
+                "group": groups.index(g), "possibilities_group": groups,
+                "possibilities_month": settings["possibilities_month"], "possibilities_year": settings["possibilities_year"],
+                "images_number": settings["images_number"], "possibilities_number": settings["possibilities_number"]}]))
+            for i, row_name in enumerate(rows):
+                ops += ["--clone", f"{rows_path}/{name}" + (f"[{i}]" if i else ""), "--under", rows_path, "--name", row_name,
+                        "--move", f"{rows_path}/{row_name}", "--under", rows_path, "--index", str(i)]
+            removals += ["--remove", f"{rows_path}/{name}"] * len(rows)
+        if made:
+            templates.append(lesson_template(code, name))
+        panel += 1
+    return templates, generators, ops + removals
+
+
 def paper_generators(manifest, records):
     # One Geneator a subject (each with its subject's template), in the subjects' order. Gives the
     # authoring objects and the provim-author operations: generate, put each row in the list of
@@ -368,9 +424,17 @@ def paper_generators(manifest, records):
         row_name = links[r["Linku"]]["file"].split("/")[-1]
         ops += ["--clone", made[id(r)], "--under", PAPERS, "--name", row_name,
                 "--move", f"{PAPERS}/{row_name}", "--under", PAPERS, "--index", str(k + 1)]
-    ops += ["--remove", AUTHORING]
-    authoring = obj("Authoring", None, [], [obj("Templates", None, [], templates)] + generators, active=False)
-    return authoring, ops
+    return templates, generators, ops
+
+
+def authoring_objects(manifest, records):
+    # The authoring root is active so that the lesson generators run at the run's start; the
+    # templates are not, so that they only ever act through their copies.
+    lesson_templates, lesson_gens, lesson_ops = lesson_generators(manifest)
+    paper_templates, paper_gens, paper_ops = paper_generators(manifest, records)
+    authoring = obj("Authoring", None, [], [obj("Templates", None, [], lesson_templates + paper_templates, active=False)]
+                    + lesson_gens + paper_gens)
+    return authoring, lesson_ops + paper_ops + ["--remove", AUTHORING]
 
 
 def swipe_between_lists(k, name):
@@ -978,7 +1042,7 @@ def main(manifest, records):
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
               [start, menu_screen(), lists] + screens + [loading_img, page_view(), notice, loading, navigator, layout,
                                                          orientation])
-    authoring, ops = paper_generators(manifest, records)
+    authoring, ops = authoring_objects(manifest, records)
     return {"objects": [app, authoring]}, ops
 
 
