@@ -2,9 +2,10 @@
 """Writes the demo scene.
 
 The scene is data; this script only saves typing its repeated shapes (bars, cards, rows) and
-takes the packs, keys and links of its rows from the demo content manifest. The exam-paper rows
-it leaves to the row generator: it writes the generators with their records and template rows,
-and the provim-author operations that run them, place their rows and remove them. The build
+takes the packs, keys and links of its rows from the demo content manifest. The rows of the
+downloaded lessons, of the exam papers read from a link and of the built-in exam papers it leaves
+to the row generators: it writes the generators with their template rows, and the provim-author
+operations that run them, place their rows and remove them. The build
 runs it and has provim-author save the result in stable form as <build>/content/demo.scene.json:
     python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json \
         --papers content/authoring/papers.json --out raw.json --ops ops.txt \
@@ -265,7 +266,6 @@ def lists_screen(manifest):
     quizzes = [heading("Kuize", "Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
     practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
-    held_papers, held_subjects = [], set()
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
         if p["kind"] == "practice" and p["entry"] == "Load":
@@ -290,19 +290,6 @@ def lists_screen(manifest):
                                  height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
                                                                 "missingPoints": p["row"]["missingPoints"],
                                                                 "pergjigjet": p["row"]["pergjigjet"]}]))
-        elif p["kind"] == "builtin-paper" and p["subject"] not in held_subjects:
-            held_subjects.add(p["subject"])
-            name = p["row"]["folder"]
-            path = f"{LISTS}/Scroll/Papers/{name}"
-            r = p["row"]
-            held_papers.append(card(name, f"{SHORT_SUBJECT[p['subject']]} · {r['labels'][2]} {r['labels'][1]}",
-                                    f"{p['pages']} faqe · me zgjidhje · në aplikacion", badge, colour,
-                                    [call(path, "PytjetHolder", "ButtonClick"),
-                                     call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
-                                    height=180, extra_components=[{"type": "PytjetHolder", "Pytjet": r["Pytjet"],
-                                                                   "Zgjidhjet": r["Zgjidhjet"], "math": r["math"],
-                                                                   "missingPoints": r["missingPoints"]}]))
-    papers += held_papers
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
@@ -427,14 +414,57 @@ def paper_generators(manifest, records):
     return templates, generators, ops
 
 
+def builtin_paper_template(code, name):
+    # The built-in paper row TestGenerator copies: the subject (label 3) as title, the month
+    # (label 2) as subtitle and the year (label 1) at its right; label 0 is kept but not shown.
+    subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
+    path = f"{AUTHORING}/Templates/{name}"
+    row = card(name, "", "", badge, colour,
+               [call(path, "PytjetHolder", "ButtonClick"), call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
+               height=180, extra_components=[
+                   {"type": "PytjetHolder", "Pytjet": [], "Zgjidhjet": [], "math": 0, "missingPoints": []},
+                   {"type": "childrenCollector",
+                    "childs": [f"{path}/Session", f"{path}/Year", f"{path}/Subtitle", f"{path}/Title"]}])
+    row["children"] += [obj("Year", rect((1, 0.5), (1, 0.5), (1, 1), (-96, -6), (160, 50)),
+                            [label("", 32, SECONDARY, "right", True, valign="top")]),
+                        obj("Session", stretch(), [label("", 32, SECONDARY)], active=False)]
+    return row
+
+
+def builtin_paper_generators(manifest):
+    # One TestGenerator a subject over its folder of the built-in paper tree. Gives the templates,
+    # the generators and the operations that run them and put each row after the papers read
+    # from a link, under its paper folder's name.
+    trees = [p for p in manifest["packs"] if p["kind"] == "builtin-papers"]
+    first = 1 + sum(1 for p in manifest["packs"] if p["kind"] == "paper" and p["entry"] == "FilesSet")
+    templates, generators, ops = [], [], []
+    for code in SUBJECT_CODES:
+        for tree in (t for t in trees if t["subject"] == code):
+            name = f"Builtin-{code}"
+            gen = f"BuiltinPapers-{code}"
+            templates.append(builtin_paper_template(code, name))
+            generators.append(obj(gen, None, [{"type": "TestGenerator", "path": tree["row"]["path"],
+                                               "row": f"{AUTHORING}/Templates/{name}", "Lenda": tree["row"]["Lenda"]}]))
+            ops += ["--call", f"{AUTHORING}/{gen}", "TestGenerator.Gen"]
+            # The generator lists the companion files in byte order: a row a paper folder with pages.
+            folders = sorted((f["folder"] for f in tree["row"]["papers"] if f["Pytjet"]), key=lambda n: n.encode("utf-8"))
+            for i, folder in enumerate(folders):
+                ops += ["--clone", f"{AUTHORING}/{gen}/{name}" + (f"[{i}]" if i else ""), "--under", PAPERS,
+                        "--name", folder, "--move", f"{PAPERS}/{folder}", "--under", PAPERS, "--index", str(first)]
+                first += 1
+    return templates, generators, ops
+
+
 def authoring_objects(manifest, records):
     # The authoring root is active so that the lesson generators run at the run's start; the
     # templates are not, so that they only ever act through their copies.
     lesson_templates, lesson_gens, lesson_ops = lesson_generators(manifest)
     paper_templates, paper_gens, paper_ops = paper_generators(manifest, records)
-    authoring = obj("Authoring", None, [], [obj("Templates", None, [], lesson_templates + paper_templates, active=False)]
-                    + lesson_gens + paper_gens)
-    return authoring, lesson_ops + paper_ops + ["--remove", AUTHORING]
+    held_templates, held_gens, held_ops = builtin_paper_generators(manifest)
+    authoring = obj("Authoring", None, [],
+                    [obj("Templates", None, [], lesson_templates + paper_templates + held_templates, active=False)]
+                    + lesson_gens + paper_gens + held_gens)
+    return authoring, lesson_ops + paper_ops + held_ops + ["--remove", AUTHORING]
 
 
 def swipe_between_lists(k, name):
