@@ -184,26 +184,28 @@ def subject_panel(k, code, subject, colour, badge, packs):
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(WHITE, 0, f"ikona/{code}")]),
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (176, 0), (-260, 80)), [label(subject, 44, TEXT, "left", True)]),
         obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("⌄", 56, SECONDARY, "center")])])]
-    y = PANEL_HEADER
+    # Every level fits its content, so a row the lesson row generator adds needs no height
+    # written anywhere: rows, card and body grow with the rows, a group with its body, and the
+    # panel opens to the height of everything under it.
     for g, rows in groups.items():
-        rows_h = len(rows) * ROW_HEIGHT + (len(rows) - 1) * ROW_GAP
-        group_h = 70 + rows_h + 48
         gpath = f"{base}/{g}"
         # The rows of downloaded lessons (PhotoLoad) are the lesson row generator's.
         row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows if p["entry"] != "PhotoLoad"]
-        children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, -y), (0, group_h)), [], [
+        children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)),
+                            [{"type": "VerticalLayoutGroup", "spacing": 10.0, "padding_bottom": 24.0, "fit_height": True}], [
             obj("Label", rect((0, 1), (1, 1), (0, 1), (36, 0), (-72, 60)), [label(f"Grupi {g}", 32, SECONDARY, "left", True)]),
-            obj("Body", stretch(24, 24, 24, 70), [], [
-                obj("Card", stretch(), [], [
-                    obj("Rows", stretch(), [{"type": "VerticalLayoutGroup", "spacing": ROW_GAP}], row_objs)])])],
+            obj("Body", stretch(24, 24, 24, 70), [{"type": "VerticalLayoutGroup", "fit_height": True}], [
+                obj("Card", stretch(), [{"type": "VerticalLayoutGroup", "fit_height": True}], [
+                    obj("Rows", stretch(), [{"type": "VerticalLayoutGroup", "spacing": ROW_GAP, "padding_bottom": 24.0,
+                                             "fit_height": True}], row_objs)])])],
             active=False))
-        y += group_h
-    opened = y + 12
     group_names = list(groups)
 
-    def state(name, h_from, h_to, shown):
-        tracks = [{"target": base, "property": "size",
-                   "keys": [{"time": 0.0, "value": [-96.0, h_from, 0.0]}, {"time": 0.2, "value": [-96.0, h_to, 0.0]}]}]
+    def state(name, fits_from, fits_to, shown):
+        # A fitted_size key's height is y plus z times the panel's height with all its groups.
+        size = {False: [-96.0, PANEL_CLOSED, 0.0], True: [-96.0, 0.0, 1.0]}
+        tracks = [{"target": base, "property": "fitted_size",
+                   "keys": [{"time": 0.0, "value": size[fits_from]}, {"time": 0.2, "value": size[fits_to]}]}]
         for g in group_names:
             keys = [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]
             if shown:
@@ -212,9 +214,11 @@ def subject_panel(k, code, subject, colour, badge, packs):
         return {"name": name, "length": 0.2, "loop": False, "tracks": tracks, "events": []}
 
     states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
-              state("openButton", PANEL_CLOSED, opened, True), state("closeButton", opened, PANEL_CLOSED, False)]
+              state("openButton", False, True, True), state("closeButton", True, False, False)]
+    # The controller comes before the layout group: a group it shows is placed in the same frame.
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, PANEL_CLOSED)),
-               [image(WHITE, 32), {"type": "AnimationController", "states": states}], children), base
+               [image(WHITE, 32), {"type": "AnimationController", "states": states},
+                {"type": "VerticalLayoutGroup", "padding_bottom": 12.0}], children), base
 
 
 QUIZ_KIND = {
