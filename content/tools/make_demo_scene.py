@@ -13,6 +13,7 @@ runs it and has provim-author save the result in stable form as <build>/content/
 """
 import argparse
 import json
+import os
 import subprocess
 import sys
 
@@ -333,6 +334,14 @@ def paper_template(code, name):
     return row
 
 
+def listing(folder):
+    # The plain files of a folder in byte order of their names, as the generators list them.
+    if not os.path.isdir(folder):
+        return []
+    names = [n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))]
+    return sorted(names, key=lambda n: n.encode("utf-8"))
+
+
 def lesson_template(code, name):
     # The downloaded-lesson row PhotoGenerator copies: ChildObjects child 0 is the title (month
     # and year), child 1 the number badge.
@@ -355,7 +364,6 @@ def lesson_generators(manifest):
     # operations that give each row its pack's name and its place before the shipped lessons.
     settings = manifest["lesson_rows"]
     groups = settings["possibilities_group"]
-    mine = [p for p in manifest["packs"] if p["kind"] == "lesson" and p["entry"] == "PhotoLoad"]
     templates, generators, ops, removals = [], [], [], []
     panel = 0
     for code, k in SUBJECT_CODES.items():
@@ -366,9 +374,10 @@ def lesson_generators(manifest):
         made = False
         for g in dict.fromkeys(p["row"]["Name"].split("-")[1] for p in lessons):
             rows_path = f"{HANDLER}/Subject{panel}/{g}/Body/Card/Rows"
-            # What the generator lists: the pack names in byte order.
-            rows = sorted((p["row"]["Name"] for p in mine if p["subject"] == code and p["row"]["Name"].split("-")[1] == g),
-                          key=lambda n: n.encode("utf-8"))
+            # The packs of the folder the generator will make rows for, in its order: a pack added
+            # to the folder gets its row and its name without an edit here.
+            rows = [n for n in listing(settings["path"])
+                    if n[-1] not in "at" and code in n.split("-") and g in n.split("-")]
             if not rows:
                 continue
             made = True
@@ -435,12 +444,11 @@ def builtin_paper_template(code, name):
     return row
 
 
-def builtin_paper_generators(manifest):
+def builtin_paper_generators(manifest, first):
     # One TestGenerator a subject over its folder of the built-in paper tree. Gives the templates,
-    # the generators and the operations that run them and put each row after the papers read
-    # from a link, under its paper folder's name.
+    # the generators and the operations that run them and put each row, under its paper folder's
+    # name, in the list of papers from position `first` on.
     trees = [p for p in manifest["packs"] if p["kind"] == "builtin-papers"]
-    first = 1 + sum(1 for p in manifest["packs"] if p["kind"] == "paper" and p["entry"] == "FilesSet")
     templates, generators, ops = [], [], []
     for code in SUBJECT_CODES:
         for tree in (t for t in trees if t["subject"] == code):
@@ -450,8 +458,11 @@ def builtin_paper_generators(manifest):
             generators.append(obj(gen, None, [{"type": "TestGenerator", "path": tree["row"]["path"],
                                                "row": f"{AUTHORING}/Templates/{name}", "Lenda": tree["row"]["Lenda"]}]))
             ops += ["--call", f"{AUTHORING}/{gen}", "TestGenerator.Gen"]
-            # The generator lists the companion files in byte order: a row a paper folder with pages.
-            folders = sorted((f["folder"] for f in tree["row"]["papers"] if f["Pytjet"]), key=lambda n: n.encode("utf-8"))
+            # The generator's rows: a row for each companion file ("M" or "N" tenth) whose paper
+            # folder holds files, in the listing's order.
+            tree_folder = os.path.join(manifest["folders"]["builtins"], tree["row"]["path"][len("content/builtins/"):])
+            folders = [n[:-5] for n in listing(tree_folder)
+                       if len(n) >= 10 and n[9] in "MN" and listing(os.path.join(tree_folder, n[:-5]))]
             for i, folder in enumerate(folders):
                 ops += ["--clone", f"{AUTHORING}/{gen}/{name}" + (f"[{i}]" if i else ""), "--under", PAPERS,
                         "--name", folder, "--move", f"{PAPERS}/{folder}", "--under", PAPERS, "--index", str(first)]
@@ -464,7 +475,8 @@ def authoring_objects(manifest, records):
     # templates are not, so that they only ever act through their copies.
     lesson_templates, lesson_gens, lesson_ops = lesson_generators(manifest)
     paper_templates, paper_gens, paper_ops = paper_generators(manifest, records)
-    held_templates, held_gens, held_ops = builtin_paper_generators(manifest)
+    # The built-in papers follow the heading and the rows of the paper records.
+    held_templates, held_gens, held_ops = builtin_paper_generators(manifest, 1 + len(records))
     authoring = obj("Authoring", None, [],
                     [obj("Templates", None, [], lesson_templates + paper_templates + held_templates, active=False)]
                     + lesson_gens + paper_gens + held_gens)
