@@ -2,12 +2,20 @@
 """Writes the demo scene.
 
 The scene is data; this script only saves typing its repeated shapes (bars, cards, rows) and
-takes the packs, keys and links of its rows from the demo content manifest. The build runs it
-and saves the result with provim-author in stable form as <build>/content/demo.scene.json:
-    python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json --out raw.json
+takes the packs, keys and links of its rows from the demo content manifest. The rows of the
+downloaded lessons, of the exam papers read from a link and of the built-in exam papers it leaves
+to the row generators: it writes the generators with their template rows, and the provim-author
+operations that run them, place their rows and remove them. The build
+runs it and has provim-author save the result in stable form as <build>/content/demo.scene.json:
+    python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json \
+        --papers content/authoring/papers.json --out raw.json --ops ops.txt \
+        --author build/provim-author --data-dir build/content/author-data --save demo.scene.json
 """
 import argparse
 import json
+import os
+import subprocess
+import sys
 
 PRIMARY = "#1E5BC6"
 TEXT = "#1F2937"
@@ -177,25 +185,28 @@ def subject_panel(k, code, subject, colour, badge, packs):
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(WHITE, 0, f"ikona/{code}")]),
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (176, 0), (-260, 80)), [label(subject, 44, TEXT, "left", True)]),
         obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("⌄", 56, SECONDARY, "center")])])]
-    y = PANEL_HEADER
+    # Every level fits its content, so a row the lesson row generator adds needs no height
+    # written anywhere: rows, card and body grow with the rows, a group with its body, and the
+    # panel opens to the height of everything under it.
     for g, rows in groups.items():
-        rows_h = len(rows) * ROW_HEIGHT + (len(rows) - 1) * ROW_GAP
-        group_h = 70 + rows_h + 48
         gpath = f"{base}/{g}"
-        row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows]
-        children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, -y), (0, group_h)), [], [
+        # The rows of downloaded lessons (PhotoLoad) are the lesson row generator's.
+        row_objs = [lesson_row(p, f"{gpath}/Body/Card/Rows/{p['row']['Name']}") for p in rows if p["entry"] != "PhotoLoad"]
+        children.append(obj(g, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)),
+                            [{"type": "VerticalLayoutGroup", "spacing": 10.0, "padding_bottom": 24.0, "fit_height": True}], [
             obj("Label", rect((0, 1), (1, 1), (0, 1), (36, 0), (-72, 60)), [label(f"Grupi {g}", 32, SECONDARY, "left", True)]),
-            obj("Body", stretch(24, 24, 24, 70), [], [
-                obj("Card", stretch(), [], [
-                    obj("Rows", stretch(), [{"type": "VerticalLayoutGroup", "spacing": ROW_GAP}], row_objs)])])],
+            obj("Body", stretch(24, 24, 24, 70), [{"type": "VerticalLayoutGroup", "fit_height": True}], [
+                obj("Card", stretch(), [{"type": "VerticalLayoutGroup", "fit_height": True}], [
+                    obj("Rows", stretch(), [{"type": "VerticalLayoutGroup", "spacing": ROW_GAP, "padding_bottom": 24.0,
+                                             "fit_height": True}], row_objs)])])],
             active=False))
-        y += group_h
-    opened = y + 12
     group_names = list(groups)
 
-    def state(name, h_from, h_to, shown):
-        tracks = [{"target": base, "property": "size",
-                   "keys": [{"time": 0.0, "value": [-96.0, h_from, 0.0]}, {"time": 0.2, "value": [-96.0, h_to, 0.0]}]}]
+    def state(name, fits_from, fits_to, shown):
+        # A fitted_size key's height is y plus z times the panel's height with all its groups.
+        size = {False: [-96.0, PANEL_CLOSED, 0.0], True: [-96.0, 0.0, 1.0]}
+        tracks = [{"target": base, "property": "fitted_size",
+                   "keys": [{"time": 0.0, "value": size[fits_from]}, {"time": 0.2, "value": size[fits_to]}]}]
         for g in group_names:
             keys = [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]
             if shown:
@@ -204,9 +215,11 @@ def subject_panel(k, code, subject, colour, badge, packs):
         return {"name": name, "length": 0.2, "loop": False, "tracks": tracks, "events": []}
 
     states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
-              state("openButton", PANEL_CLOSED, opened, True), state("closeButton", opened, PANEL_CLOSED, False)]
+              state("openButton", False, True, True), state("closeButton", True, False, False)]
+    # The controller comes before the layout group: a group it shows is placed in the same frame.
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, PANEL_CLOSED)),
-               [image(WHITE, 32), {"type": "AnimationController", "states": states}], children), base
+               [image(WHITE, 32), {"type": "AnimationController", "states": states},
+                {"type": "VerticalLayoutGroup", "padding_bottom": 12.0}], children), base
 
 
 QUIZ_KIND = {
@@ -258,7 +271,6 @@ def lists_screen(manifest):
     quizzes = [heading("Kuize", "Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
     practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
-    held_papers, held_subjects = [], set()
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
         if p["kind"] == "practice" and p["entry"] == "Load":
@@ -283,24 +295,6 @@ def lists_screen(manifest):
                                  height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
                                                                 "missingPoints": p["row"]["missingPoints"],
                                                                 "pergjigjet": p["row"]["pergjigjet"]}]))
-        elif p["kind"] == "builtin-paper" and p["subject"] not in held_subjects:
-            held_subjects.add(p["subject"])
-            name = p["row"]["folder"]
-            path = f"{LISTS}/Scroll/Papers/{name}"
-            r = p["row"]
-            held_papers.append(card(name, f"{SHORT_SUBJECT[p['subject']]} · {r['labels'][2]} {r['labels'][1]}",
-                                    f"{p['pages']} faqe · me zgjidhje · në aplikacion", badge, colour,
-                                    [call(path, "PytjetHolder", "ButtonClick"),
-                                     call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
-                                    height=180, extra_components=[{"type": "PytjetHolder", "Pytjet": r["Pytjet"],
-                                                                   "Zgjidhjet": r["Zgjidhjet"], "math": r["math"],
-                                                                   "missingPoints": r["missingPoints"]}]))
-        elif p["kind"] == "paper" and p["entry"] == "FilesSet":
-            name = p["file"].split("/")[-1]
-            papers.append(entry_row(name, f"{LISTS}/Scroll/Papers/{name}", subject,
-                                    f"{p['pages']} faqe · Provim me zgjidhje", badge, colour,
-                                    {"type": "FilesSet", "mUri": p["row"]["mUri"]}))
-    papers += held_papers
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
@@ -309,6 +303,184 @@ def lists_screen(manifest):
             [{"type": "ScrollView", "content": f"{LISTS}/Scroll/Lessons", "viewport": f"{LISTS}/Scroll", "horizontal": False},
              {"type": "CategoryChanger", "categories": [f"{LISTS}/Scroll/{m[0]}" for m in MODES], "scroll": f"{LISTS}/Scroll"}],
             categories)], active=False)
+
+
+# Objects the build's authoring run uses and removes before the scene is saved: the row
+# generators and their template rows. The app never sees them.
+AUTHORING = "/Authoring"
+PAPERS = f"{LISTS}/Scroll/Papers"
+
+
+def record_subject(lenda):
+    # The subject code of a paper record: its subject name, or "Tik" for Informatics.
+    for code, k in SUBJECT_CODES.items():
+        if lenda == SUBJECTS[k][0] or (code == "tik" and lenda == "Tik"):
+            return code
+    raise SystemExit(f"make_demo_scene: a paper record names no subject of the demo: {lenda!r}")
+
+
+def paper_template(code, name):
+    # The exam-paper row Geneator copies: the subject's badge, the subject as title (label 0) and
+    # month and year as subtitle (label 2). Group and number (labels 1 and 3) are kept on the row
+    # but not shown: this list has room for neither.
+    subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
+    path = f"{AUTHORING}/Templates/{name}"
+    row = card(name, "", "", badge, colour, [call(path, "FilesSet", "LoadPhotos")], height=180,
+               extra_components=[{"type": "FilesSet", "mUri": ""},
+                                 {"type": "childrenCollector",
+                                  "childs": [f"{path}/Title", f"{path}/Group", f"{path}/Subtitle", f"{path}/Number"]}])
+    row["children"] += [obj("Group", stretch(), [label("", 32, SECONDARY)], active=False),
+                        obj("Number", stretch(), [label("", 32, SECONDARY)], active=False)]
+    return row
+
+
+def listing(folder):
+    # The plain files of a folder in byte order of their names, as the generators list them.
+    if not os.path.isdir(folder):
+        return []
+    names = [n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))]
+    return sorted(names, key=lambda n: n.encode("utf-8"))
+
+
+def lesson_template(code, name):
+    # The downloaded-lesson row PhotoGenerator copies: ChildObjects child 0 is the title (month
+    # and year), child 1 the number badge.
+    path = f"{AUTHORING}/Templates/{name}"
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
+               [image(LIGHT_ROW, 24), {"type": "PhotoLoad", "Folder": "", "Name": ""},
+                control(call(path, "PhotoLoad", "LoadPhotos")),
+                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"},
+                {"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}],
+               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)]),
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label("", 38, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
+                    [label("Shkarkohet herën e parë", 30, SECONDARY, "left", valign="top")]),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+
+
+def lesson_generators(manifest):
+    # One PhotoGenerator for each subject and group with downloaded lessons, run at the authoring
+    # run's start over the lesson pack folder. Gives the templates, the generators and the
+    # operations that give each row its pack's name and its place before the shipped lessons.
+    settings = manifest["lesson_rows"]
+    groups = settings["possibilities_group"]
+    templates, generators, ops, removals = [], [], [], []
+    panel = 0
+    for code, k in SUBJECT_CODES.items():
+        lessons = [p for p in manifest["packs"] if p["kind"] == "lesson" and p["subject"] == code]
+        if not lessons:
+            continue
+        name = f"Lesson-{code}"
+        made = False
+        for g in dict.fromkeys(p["row"]["Name"].split("-")[1] for p in lessons):
+            rows_path = f"{HANDLER}/Subject{panel}/{g}/Body/Card/Rows"
+            # The packs of the folder the generator will make rows for, in its order: a pack added
+            # to the folder gets its row and its name without an edit here.
+            rows = [n for n in listing(settings["path"])
+                    if n[-1] not in "at" and code in n.split("-") and g in n.split("-")]
+            if not rows:
+                continue
+            made = True
+            generators.append(obj(f"Lessons-{code}-{g}", None, [{
+                "type": "PhotoGenerator", "button": f"{AUTHORING}/Templates/{name}", "cavans": rows_path,
+                "path": settings["path"], "types": [k], "possibilities_type": settings["possibilities_type"],
+                "group": groups.index(g), "possibilities_group": groups,
+                "possibilities_month": settings["possibilities_month"], "possibilities_year": settings["possibilities_year"],
+                "images_number": settings["images_number"], "possibilities_number": settings["possibilities_number"]}]))
+            for i, row_name in enumerate(rows):
+                ops += ["--clone", f"{rows_path}/{name}" + (f"[{i}]" if i else ""), "--under", rows_path, "--name", row_name,
+                        "--move", f"{rows_path}/{row_name}", "--under", rows_path, "--index", str(i)]
+            removals += ["--remove", f"{rows_path}/{name}"] * len(rows)
+        if made:
+            templates.append(lesson_template(code, name))
+        panel += 1
+    return templates, generators, ops + removals
+
+
+def paper_generators(manifest, records):
+    # One Geneator a subject (each with its subject's template), in the subjects' order. Gives the
+    # authoring objects and the provim-author operations: generate, put each row in the list of
+    # papers under its pack's name, in record order after the heading, then remove the generators.
+    links = {p["link_path"]: p for p in manifest["packs"] if p["kind"] == "paper" and p["entry"] == "FilesSet"}
+    by_subject = {}
+    for r in records:
+        if r["Linku"] not in links:
+            raise SystemExit(f"make_demo_scene: a paper record links no exam paper of the demo: {r['Linku']!r}")
+        by_subject.setdefault(record_subject(r["Lenda"]), []).append(r)
+    templates, generators, calls, made = [], [], [], {}
+    for code in SUBJECT_CODES:
+        if code not in by_subject:
+            continue
+        name = f"Paper-{code}"
+        templates.append(paper_template(code, name))
+        testet = [{**r, "Linku": manifest["base_url"] + r["Linku"]} for r in by_subject[code]]
+        gen = f"Papers-{code}"
+        generators.append(obj(gen, None, [{"type": "Geneator", "pref": f"{AUTHORING}/Templates/{name}", "Testet": testet}]))
+        calls += ["--call", f"{AUTHORING}/{gen}", "Geneator.Generate"]
+        for k, r in enumerate(by_subject[code]):
+            made[id(r)] = f"{AUTHORING}/{gen}/{name}" + (f"[{k}]" if k else "")
+    ops = list(calls)
+    for k, r in enumerate(records):
+        row_name = links[r["Linku"]]["file"].split("/")[-1]
+        ops += ["--clone", made[id(r)], "--under", PAPERS, "--name", row_name,
+                "--move", f"{PAPERS}/{row_name}", "--under", PAPERS, "--index", str(k + 1)]
+    return templates, generators, ops
+
+
+def builtin_paper_template(code, name):
+    # The built-in paper row TestGenerator copies: the subject (label 3) as title, the month
+    # (label 2) as subtitle and the year (label 1) at its right; label 0 is kept but not shown.
+    subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
+    path = f"{AUTHORING}/Templates/{name}"
+    row = card(name, "", "", badge, colour,
+               [call(path, "PytjetHolder", "ButtonClick"), call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
+               height=180, extra_components=[
+                   {"type": "PytjetHolder", "Pytjet": [], "Zgjidhjet": [], "math": 0, "missingPoints": []},
+                   {"type": "childrenCollector",
+                    "childs": [f"{path}/Session", f"{path}/Year", f"{path}/Subtitle", f"{path}/Title"]}])
+    row["children"] += [obj("Year", rect((1, 0.5), (1, 0.5), (1, 1), (-96, -6), (160, 50)),
+                            [label("", 32, SECONDARY, "right", True, valign="top")]),
+                        obj("Session", stretch(), [label("", 32, SECONDARY)], active=False)]
+    return row
+
+
+def builtin_paper_generators(manifest, first):
+    # One TestGenerator a subject over its folder of the built-in paper tree. Gives the templates,
+    # the generators and the operations that run them and put each row, under its paper folder's
+    # name, in the list of papers from position `first` on.
+    trees = [p for p in manifest["packs"] if p["kind"] == "builtin-papers"]
+    templates, generators, ops = [], [], []
+    for code in SUBJECT_CODES:
+        for tree in (t for t in trees if t["subject"] == code):
+            name = f"Builtin-{code}"
+            gen = f"BuiltinPapers-{code}"
+            templates.append(builtin_paper_template(code, name))
+            generators.append(obj(gen, None, [{"type": "TestGenerator", "path": tree["row"]["path"],
+                                               "row": f"{AUTHORING}/Templates/{name}", "Lenda": tree["row"]["Lenda"]}]))
+            ops += ["--call", f"{AUTHORING}/{gen}", "TestGenerator.Gen"]
+            # The generator's rows: a row for each companion file ("M" or "N" tenth) whose paper
+            # folder holds files, in the listing's order.
+            tree_folder = os.path.join(manifest["folders"]["builtins"], tree["row"]["path"][len("content/builtins/"):])
+            folders = [n[:-5] for n in listing(tree_folder)
+                       if len(n) >= 10 and n[9] in "MN" and listing(os.path.join(tree_folder, n[:-5]))]
+            for i, folder in enumerate(folders):
+                ops += ["--clone", f"{AUTHORING}/{gen}/{name}" + (f"[{i}]" if i else ""), "--under", PAPERS,
+                        "--name", folder, "--move", f"{PAPERS}/{folder}", "--under", PAPERS, "--index", str(first)]
+                first += 1
+    return templates, generators, ops
+
+
+def authoring_objects(manifest, records):
+    # The authoring root is active so that the lesson generators run at the run's start; the
+    # templates are not, so that they only ever act through their copies.
+    lesson_templates, lesson_gens, lesson_ops = lesson_generators(manifest)
+    paper_templates, paper_gens, paper_ops = paper_generators(manifest, records)
+    # The built-in papers follow the heading and the rows of the paper records.
+    held_templates, held_gens, held_ops = builtin_paper_generators(manifest, 1 + len(records))
+    authoring = obj("Authoring", None, [],
+                    [obj("Templates", None, [], lesson_templates + paper_templates + held_templates, active=False)]
+                    + lesson_gens + paper_gens + held_gens)
+    return authoring, lesson_ops + paper_ops + held_ops + ["--remove", AUTHORING]
 
 
 def swipe_between_lists(k, name):
@@ -848,7 +1020,7 @@ def layout_states():
             state("portrait-quiz", quiz_layout(False), upright + [call(LAYOUT, "ContentSpacing", "quiz_portrait")])]
 
 
-def main(manifest):
+def main(manifest, records):
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-80, 170)), [label("provim", 128, WHITE, "center", True)]),
@@ -916,16 +1088,31 @@ def main(manifest):
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
               [start, menu_screen(), lists] + screens + [loading_img, page_view(), notice, loading, navigator, layout,
                                                          orientation])
-    return {"objects": [app]}
+    authoring, ops = authoring_objects(manifest, records)
+    return {"objects": [app, authoring]}, ops
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", required=True, help="the demo content manifest (demo-content.json)")
-    parser.add_argument("--out", required=True, help="where to write the scene")
+    parser.add_argument("--papers", required=True, help="the exam-paper records (content/authoring/papers.json)")
+    parser.add_argument("--out", required=True, help="where to write the scene with its generators")
+    parser.add_argument("--ops", help="where to write the provim-author operations, one a line")
+    parser.add_argument("--author", help="provim-author: run the operations on the scene written and save the result")
+    parser.add_argument("--data-dir", help="the authoring run's data folder")
+    parser.add_argument("--save", help="where the authoring run saves the scene the app ships")
     args = parser.parse_args()
     with open(args.manifest, encoding="utf-8") as f:
-        scene = main(json.load(f))
+        manifest = json.load(f)
+    with open(args.papers, encoding="utf-8") as f:
+        records = json.load(f)["Testet"]
+    scene, ops = main(manifest, records)
     with open(args.out, "w", encoding="utf-8") as f:
         json.dump(scene, f, ensure_ascii=False, indent=1)
-
+    if args.ops:
+        with open(args.ops, "w", encoding="utf-8") as f:
+            f.write("".join(op + "\n" for op in ops))
+    if args.author:
+        command = [args.author] + (["--data-dir", args.data_dir] if args.data_dir else []) + \
+                  ["--scene", args.out] + ops + ["--save", args.save]
+        sys.exit(subprocess.run(command).returncode)

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/Registry.h"
 
 namespace platform {
@@ -149,7 +150,8 @@ Vec3 AnimationController::read(SceneObject& o, AnimProperty p) {
     LayoutRect* r = o.rect();
     switch (p) {
         case AnimProperty::Position: return r ? r->position : Vec3{};
-        case AnimProperty::Size: return r ? Vec3{r->size_delta.x, r->size_delta.y, 0} : Vec3{};
+        case AnimProperty::Size:
+        case AnimProperty::FittedSize: return r ? Vec3{r->size_delta.x, r->size_delta.y, 0} : Vec3{};
         case AnimProperty::Scale: return r ? r->scale : Vec3{1, 1, 1};
         case AnimProperty::Alpha:
             if (auto* iv = o.get<ImageView>()) return {iv->colour.a, 0, 0};
@@ -168,6 +170,14 @@ void AnimationController::write(SceneObject& o, AnimProperty p, Vec3 v) {
             break;
         case AnimProperty::Size:
             if (r) r->size_delta = {v.x, v.y};
+            break;
+        case AnimProperty::FittedSize:
+            if (r) {
+                // As size; without a group of its own the target fits its present height.
+                auto* group = o.get<VerticalLayoutGroup>();
+                float fitted = group ? group->fitted_height(true) : r->height();
+                r->size_delta = {v.x, v.y + v.z * fitted};
+            }
             break;
         case AnimProperty::Scale:
             if (r) r->scale = v;

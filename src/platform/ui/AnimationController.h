@@ -13,10 +13,12 @@ namespace platform {
 template <class R>
 class RecordDescribe;
 
-enum class AnimProperty { Position, Size, Scale, Alpha, Active };
+// FittedSize is a size whose height is the key's y plus its z times the target's fitted height
+// (what its VerticalLayoutGroup fits with every child shown), so a panel opens to its content.
+enum class AnimProperty { Position, Size, Scale, Alpha, Active, FittedSize };
 template <>
 struct EnumNames<AnimProperty> {
-    static constexpr std::array<const char*, 5> names{"position", "size", "scale", "alpha", "active"};
+    static constexpr std::array<const char*, 6> names{"position", "size", "scale", "alpha", "active", "fitted_size"};
 };
 
 struct AnimKey {
