@@ -38,3 +38,17 @@ std::string with_backslashes(std::string_view path) {
         if (c == '/') c = '\\';
     return out;
 }
+
+bool stays_in_folder(std::string_view name) {
+    // A backslash counts as a separator too, so "..\x" is refused wherever the name ends up.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= name.size(); ++k) {
+        if (k < name.size() && name[k] == '\0') return false;
+        if (k == name.size() || name[k] == '/' || name[k] == '\\') {
+            std::string_view segment = name.substr(start, k - start);
+            if (segment.empty() || segment == "." || segment == "..") return false;
+            start = k + 1;
+        }
+    }
+    return true;
+}

@@ -13,3 +13,6 @@ std::optional<std::string> link_name(std::string_view uri);
 std::string with_slashes(std::string_view name);
 // Every "/" turned into "\", as the saved-data log lines show paths.
 std::string with_backslashes(std::string_view path);
+// Whether a relative path made of this name stays inside its folder: not empty, not absolute,
+// and no segment (split at "/" or "\") empty, "." or "..", and no NUL.
+bool stays_in_folder(std::string_view name);

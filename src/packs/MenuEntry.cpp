@@ -80,11 +80,19 @@ std::optional<std::string> current_pack_name(const MenuEntry& e) {
     return name;
 }
 
-std::string file_of(const MenuEntry& e, const std::string& pack_name) {
+// The cache file of a pack name, or none (logged) when the name would lead out of "AssetData".
+std::optional<std::string> confined_cache_path(const MenuEntry& e, const char* operation, const std::string& pack_name) {
+    if (stays_in_folder(pack_name)) return cache_path(*e.self, pack_name);
+    e.self->log().warning(where(e, operation) + "the pack name \"" + pack_name + "\" of \"" + e.self->object().name() +
+                          "\" leads out of the pack cache \"AssetData\"; it is refused");
+    return std::nullopt;
+}
+
+std::optional<std::string> file_of(const MenuEntry& e, const std::string& pack_name) {
     const platform::Files& files = *e.self->services().files;
     switch (kind_row(e.kind).file) {
         case F::Cache:
-            return cache_path(*e.self, pack_name);
+            return confined_cache_path(e, "LoadObject", pack_name);
         case F::Package:
             return files.package_folder() + "/" + pack_name;
         case F::PackageFolder:
@@ -172,7 +180,14 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     if (progress) progress->set_fill(kProgressLoading);
     std::optional<std::string> name = current_pack_name(e);
     if (!name) co_return;
-    const std::string path = file_of(e, *name);
+    const std::optional<std::string> file = file_of(e, *name);
+    if (!file) {
+        // Nothing is read or fetched for a refused name; the student hears the pack did not open.
+        hide_overlay(e);
+        show_not_opened(e);
+        co_return;
+    }
+    const std::string path = *file;
     auto loading = e.self->services().packs->load(path);
     *e.bundle = co_await loading;
     if (*e.bundle) {
@@ -235,7 +250,13 @@ platform::Task<> downloadAsset(MenuEntry e) {
         if (!name) co_return;
         saved_name = *name;
     }
-    platform::Task<SaveOutcome> saving = save(e, std::move(response.bytes), cache_path(*e.self, saved_name));
+    const std::optional<std::string> target = confined_cache_path(e, "downloadAsset", saved_name);
+    if (!target) {
+        hide_overlay(e);
+        show_not_opened(e);
+        co_return;
+    }
+    platform::Task<SaveOutcome> saving = save(e, std::move(response.bytes), *target);
     SaveOutcome outcome = co_await std::move(saving);
     if (outcome == SaveOutcome::NoFolder) {
         hide_overlay(e);

@@ -9,12 +9,15 @@
 #include "packs/LinkName.h"
 #include "packs/Load.h"
 #include "packs/LocalFiles.h"
+#include "packs/MenuEntry.h"
+#include "packs/PhotoLoad.h"
 #include "packs/QuizLoad.h"
 #include "packs/a123.h"
 #include "platform/TypeInfo.h"
 #include "platform/Value.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextLabel.h"
 #include "screens/PhotoManager.h"
 #include "support/PackFixtures.h"
 
@@ -225,4 +228,84 @@ TEST(PackageEntries, StopWithoutALinkNameOrWithoutTheProgressImage) {
     w.press<FilesSet>(row, &FilesSet::LoadPhotos);
     EXPECT_EQ(w.since(from),
               std::vector<std::string>{"W: FilesSet.LoadObject: no active object \"LoadingImg\" with an image view"});
+}
+
+TEST(CachePaths, ANameThatLeadsOutOfThePackCacheIsRefusedWithNothingReadOrWritten) {
+    struct Case {
+        std::string name;  // the link name
+        bool kept;         // saved under the pack cache as before
+    };
+    const std::vector<Case> cases = {
+        {"prova1", true},
+        {"Mat%2F2019%2Fp1", true},  // not decoded: one file name
+        {"%2E%2E%2Fx", true},       // not decoded either, so no ".." comes of it
+        {"..x", true},
+        {"../x", false},
+        {"a/../../x", false},
+        {"/etc/x", false},
+        {"..", false},
+        {".", false},
+        {"a//b", false},
+        {"..\\x", false},
+        {"a\\..\\..\\x", false},
+        {std::string("x\0/../../y", 10), false},
+    };
+    EntryWorld w("");
+    const std::string list = "/App/Lessons/B/Box/Scroll/List";
+    const std::string pack = pack_bytes(lesson_pack({"001"}));
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string row = "row" + std::to_string(k++);
+        const std::string link = "/o/Teste%2F" + c.name + "?alt=media";
+        w.server.route(link, Reply::ok(pack));
+        w.t->runtime.scene().create(row, &w.at(list)).add<LocalFiles>().mUri = w.server.url(link);
+        w.at("/App/Notice").set_active(false);
+        const fs::path would_be = (w.cache() / (c.name + ".vexa3d")).lexically_normal();
+
+        std::size_t from = w.mark();
+        w.press<LocalFiles>(list + "/" + row, &LocalFiles::Load);
+        if (c.kept) {
+            EXPECT_EQ(w.since(from), (std::vector<std::string>{"I: Failed to load DataCrate!", "I: Success",
+                                                               "I: Saved Data to: " + backslashed(would_be)}));
+            EXPECT_EQ(read_file(would_be), pack);
+            EXPECT_EQ(would_be.parent_path(), w.cache());
+            EXPECT_FALSE(w.active("/App/Notice"));
+        } else {
+            EXPECT_EQ(w.since(from), std::vector<std::string>{"W: LocalFiles.LoadObject: the pack name \"" + c.name +
+                                                              "\" of \"" + row +
+                                                              "\" leads out of the pack cache \"AssetData\"; it is refused"});
+            EXPECT_FALSE(fs::exists(would_be));
+            EXPECT_EQ(held<LocalFiles>(w, list + "/" + row), "");
+            EXPECT_TRUE(w.active("/App/Notice"));
+            EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, kPackNotOpened);
+        }
+    }
+    // Only the kept names are in the data folder's tree.
+    int files = 0;
+    for (const auto& f : fs::recursive_directory_iterator(w.cache()))
+        if (f.is_regular_file()) ++files;
+    EXPECT_EQ(files, 4);
+}
+
+TEST(CachePaths, AFolderOrQuizNameThatLeadsOutIsRefusedBeforeAnyRequest) {
+    EntryWorld w(lesson_row("Row", R"({"type": "PhotoLoad", "Folder": "..", "Name": "x"})"), std::nullopt,
+                 quiz_row("Q1", R"({"type": "QuizLoad", "name": "../../q", "answers": "A"})"));
+    w.server.route("/packs/../x", Reply::ok(pack_bytes(lesson_pack({"001"}))));
+    w.server.route("/packs/x", Reply::ok(pack_bytes(lesson_pack({"001"}))));
+    std::size_t from = w.mark();
+    w.press<PhotoLoad>(std::string(kList) + "Row", &PhotoLoad::LoadPhotos);
+    EXPECT_EQ(w.since(from), std::vector<std::string>{"W: PhotoLoad.LoadObject: the pack name \"../x\" of \"Row\" "
+                                                      "leads out of the pack cache \"AssetData\"; it is refused"});
+    EXPECT_EQ(w.server.hits("/packs/../x") + w.server.hits("/packs/x"), 0);
+    EXPECT_FALSE(fs::exists(w.t->data / "x.vexa3d"));
+    EXPECT_FALSE(w.active("/App/Loading/Overlay"));
+    EXPECT_TRUE(w.active("/App/Notice"));
+
+    from = w.mark();
+    w.press<QuizLoad>(std::string(kQuizList) + "Q1", &QuizLoad::LoadPhotos);
+    EXPECT_EQ(w.since(from), std::vector<std::string>{"W: QuizLoad.LoadObject: the pack name \"ushtro/../../q\" of \"Q1\" "
+                                                      "leads out of the pack cache \"AssetData\"; it is refused"});
+    EXPECT_FALSE(fs::exists(w.t->data / "q.vexa3d"));
+    EXPECT_FALSE(w.active("/App/Loading/Overlay"));
 }
