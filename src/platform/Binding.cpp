@@ -64,6 +64,19 @@ bool arg_from_value(ArgKind kind, const Value* v, Arg& out, std::string& error) 
     return false;
 }
 
+// The chain of bindings running inside one another on this thread.
+thread_local int nested_bindings = 0;
+thread_local bool chain_refused = false;
+
+struct NestedBinding {
+    NestedBinding() { ++nested_bindings; }
+    ~NestedBinding() {
+        if (--nested_bindings == 0) chain_refused = false;
+    }
+    NestedBinding(const NestedBinding&) = delete;
+    NestedBinding& operator=(const NestedBinding&) = delete;
+};
+
 }  // namespace
 
 bool call_op(Component& c, std::string_view op, const Arg& arg, std::string& error) {
@@ -97,6 +110,17 @@ void invoke(const Binding& b) {
         scene.services().log->warning("Binding target has no " + b.type + ": " + scene.path_of(*b.target));
         return;
     }
+    // A binding that runs itself again would recurse until the stack gives out; past the limit
+    // the rest of the chain is cut, so a fan of such bindings cannot multiply either.
+    if (chain_refused) return;
+    if (nested_bindings >= kMaxNestedBindings) {
+        chain_refused = true;
+        scene.services().log->warning("Binding refused: more than " + std::to_string(kMaxNestedBindings) +
+                                      " bindings run inside one another: " + b.type + "." + b.op + " on " +
+                                      scene.path_of(*b.target));
+        return;
+    }
+    NestedBinding nested;
     std::string error;
     if (!call_op(*c, b.op, b.arg, error)) scene.services().log->warning("Binding failed: " + error);
 }

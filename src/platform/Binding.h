@@ -16,8 +16,14 @@ struct Binding {
     Arg arg;
 };
 
+// How many bindings may run inside one another (a press whose binding presses another
+// control, and so on).
+inline constexpr int kMaxNestedBindings = 16;
+
 // Runs the binding on the target's first component of its type. A target or component that
-// is gone is logged as a warning and skipped.
+// is gone is logged as a warning and skipped. A binding that would run deeper than
+// kMaxNestedBindings is refused with one warning, and so is every further nested binding of
+// that chain until its outermost binding returns.
 void invoke(const Binding& b);
 
 // Calls an operation on a component by name with an argument of the operation's kind.
