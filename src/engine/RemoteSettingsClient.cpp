@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -59,8 +60,23 @@ struct RemoteSettingsClient::State {
 namespace {
 
 // The document as a JSON object, or a reason why it is not one.
-std::optional<json> parse_document(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+std::optional<json> parse_document(const std::string& text, std::string& error,
+                                   int max_depth = max_remote_settings_depth) {
+    struct TooDeep {};
+    // `depth` counts the objects and arrays around the one opening.
+    auto bound = [max_depth](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= max_depth)
+            throw TooDeep{};
+        return true;
+    };
+    json doc;
+    try {
+        doc = json::parse(text, bound, false);
+    } catch (const TooDeep&) {
+        error = "nested deeper than the limit of " + std::to_string(max_depth) + " levels";
+        return std::nullopt;
+    }
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
@@ -76,6 +92,16 @@ std::optional<json> parse_document(const std::string& text, std::string& error) 
 // carry a secret that has no business on disk.
 std::string source_key(const std::string& url) { return WebClient::redacted(url); }
 
+// Whether the stored record holds exactly these bytes; read no further than that.
+bool same_as_stored(const std::string& path, const std::string& record) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string old(record.size() + 1, '\0');
+    in.read(old.data(), static_cast<std::streamsize>(old.size()));
+    old.resize(static_cast<std::size_t>(in.gcount()));
+    return old == record;
+}
+
 }  // namespace
 
 RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
@@ -89,7 +115,11 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
     auto text = files.read_text(stored_path_);
     if (!text) return;  // first start: nothing fetched yet
     std::string error;
-    auto stored = parse_document(*text, error);
+    std::optional<json> stored;
+    if (text->size() > max_stored_settings_bytes)
+        error = "larger than the limit of " + std::to_string(max_stored_settings_bytes) + " bytes";
+    else
+        stored = parse_document(*text, error, max_remote_settings_depth + 1);
     if (stored && !(stored->contains("values") && (*stored)["values"].is_object() && stored->contains("source") &&
                     (*stored)["source"].is_string()))
         stored.reset(), error = "not a stored settings record";
@@ -135,10 +165,14 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
         }
         std::lock_guard lock(state->save_mutex);
         if (outcome->doc) {
-            std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump(2) + "\n";
-            auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
-                                                      record.size());
-            if (!saved.ok) outcome->save_error = saved.error;
+            // Compact: indentation grows with the depth, and the record is read by this client only.
+            std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump() + "\n";
+            // An unchanged document is not written again at every start.
+            if (!same_as_stored(path, record)) {
+                auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
+                                                          record.size());
+                if (!saved.ok) outcome->save_error = saved.error;
+            }
         }
         tasks.post([&log, state, outcome] {
             if (!outcome->doc) {
