@@ -252,10 +252,11 @@ std::unique_ptr<platform::Scene> load_scene_file(const std::string& file, const 
         error = {"$", "cannot open " + file};
         return nullptr;
     }
-    // Read one byte past the bound at most: enough to refuse, never the whole of a huge file.
-    std::string text(max_scene_file_bytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // Read in pieces and stop past the bound: enough to refuse, never the whole of a huge file.
+    std::string text;
+    char piece[1 << 16];
+    while (text.size() <= max_scene_file_bytes && (in.read(piece, sizeof piece) || in.gcount() > 0))
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
     return load_scene(text, services, error);
 }
 
