@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -112,11 +113,15 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
       tasks_(tasks),
       log_(log),
       state_(std::make_shared<State>()) {
-    auto text = files.read_text(stored_path_);
+    // A record past the bound is refused before it is read into memory.
+    std::error_code size_error;
+    auto on_disk = std::filesystem::file_size(stored_path_, size_error);
+    bool too_large = !size_error && on_disk > max_stored_settings_bytes;
+    auto text = too_large ? std::optional<std::string>(std::string()) : files.read_text(stored_path_);
     if (!text) return;  // first start: nothing fetched yet
     std::string error;
     std::optional<json> stored;
-    if (text->size() > max_stored_settings_bytes)
+    if (too_large || text->size() > max_stored_settings_bytes)
         error = "larger than the limit of " + std::to_string(max_stored_settings_bytes) + " bytes";
     else
         stored = parse_document(*text, error, max_remote_settings_depth + 1);

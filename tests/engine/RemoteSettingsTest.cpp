@@ -324,6 +324,19 @@ TEST(RemoteSettings, DocumentsNestedPastTheLimitAreRefusedAndThePreviousValuesSt
     for (const auto& l : offline.log_lines())
         reported += l.rfind("W: The stored remote settings are nested deeper than the limit of", 0) == 0;
     EXPECT_EQ(reported, 1);
+
+    // So is one past the size bound, however shallow.
+    write_file(data / "RemoteSettings.json",
+               R"({"source": ")" + server.url("/settings.json") + R"(", "values": {"pad": ")" +
+                   std::string(engine::max_stored_settings_bytes, 'x') + "\"}}");
+    TestRuntime large(options);
+    EXPECT_EQ(large.runtime.services().remote->text("urlAndroid", "none"), "none");
+    reported = 0;
+    for (const auto& l : large.log_lines())
+        reported += l.rfind("W: The stored remote settings are larger than the limit of " +
+                                std::to_string(engine::max_stored_settings_bytes) + " bytes",
+                            0) == 0;
+    EXPECT_EQ(reported, 1);
     fs::remove_all(data);
 }
 
