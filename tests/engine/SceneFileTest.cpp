@@ -244,11 +244,11 @@ TEST(SceneFile, FilesTooDeepOrTooLargeAreRefusedNamingTheLimit) {
         std::string words;
     };
     const std::vector<DeepCase> cases = {
-        {"lists thousands deep", R"({"objects": )" + repeat("[", 5000) + repeat("]", 5000) + "}", "$",
+        {"lists a hundred thousand deep", R"({"objects": )" + repeat("[", 100000) + repeat("]", 100000) + "}", "$",
          "nested deeper than " + json_limit + " levels"},
-        {"records thousands deep", R"({"objects": )" + repeat(R"({"a": )", 5000) + "1" + repeat("}", 5000) + "}", "$",
+        {"records a hundred thousand deep", R"({"objects": )" + repeat(R"({"a": )", 100000) + "1" + repeat("}", 100000) + "}", "$",
          "nested deeper than " + json_limit + " levels"},
-        {"children thousands deep", object_chain(5000), "$", "nested deeper than " + json_limit + " levels"},
+        {"children fifty thousand deep", object_chain(50000), "$", "nested deeper than " + json_limit + " levels"},
         {"children one past the object limit", object_chain(engine::max_scene_object_depth + 1),
          "$.objects[0]" + repeat(".children[0]", engine::max_scene_object_depth),
          "objects nested deeper than " + object_limit + " levels"},
