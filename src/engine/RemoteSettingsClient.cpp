@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -59,8 +61,23 @@ struct RemoteSettingsClient::State {
 namespace {
 
 // The document as a JSON object, or a reason why it is not one.
-std::optional<json> parse_document(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
+std::optional<json> parse_document(const std::string& text, std::string& error,
+                                   int max_depth = max_remote_settings_depth) {
+    struct TooDeep {};
+    // `depth` counts the objects and arrays around the one opening.
+    auto bound = [max_depth](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= max_depth)
+            throw TooDeep{};
+        return true;
+    };
+    json doc;
+    try {
+        doc = json::parse(text, bound, false);
+    } catch (const TooDeep&) {
+        error = "nested deeper than the limit of " + std::to_string(max_depth) + " levels";
+        return std::nullopt;
+    }
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
@@ -76,6 +93,16 @@ std::optional<json> parse_document(const std::string& text, std::string& error) 
 // carry a secret that has no business on disk.
 std::string source_key(const std::string& url) { return WebClient::redacted(url); }
 
+// Whether the stored record holds exactly these bytes; read no further than that.
+bool same_as_stored(const std::string& path, const std::string& record) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string old(record.size() + 1, '\0');
+    in.read(old.data(), static_cast<std::streamsize>(old.size()));
+    old.resize(static_cast<std::size_t>(in.gcount()));
+    return old == record;
+}
+
 }  // namespace
 
 RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
@@ -86,10 +113,18 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
       tasks_(tasks),
       log_(log),
       state_(std::make_shared<State>()) {
-    auto text = files.read_text(stored_path_);
+    // A record past the bound is refused before it is read into memory.
+    std::error_code size_error;
+    auto on_disk = std::filesystem::file_size(stored_path_, size_error);
+    bool too_large = !size_error && on_disk > max_stored_settings_bytes;
+    auto text = too_large ? std::optional<std::string>(std::string()) : files.read_text(stored_path_);
     if (!text) return;  // first start: nothing fetched yet
     std::string error;
-    auto stored = parse_document(*text, error);
+    std::optional<json> stored;
+    if (too_large || text->size() > max_stored_settings_bytes)
+        error = "larger than the limit of " + std::to_string(max_stored_settings_bytes) + " bytes";
+    else
+        stored = parse_document(*text, error, max_remote_settings_depth + 1);
     if (stored && !(stored->contains("values") && (*stored)["values"].is_object() && stored->contains("source") &&
                     (*stored)["source"].is_string()))
         stored.reset(), error = "not a stored settings record";
@@ -135,10 +170,14 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
         }
         std::lock_guard lock(state->save_mutex);
         if (outcome->doc) {
-            std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump(2) + "\n";
-            auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
-                                                      record.size());
-            if (!saved.ok) outcome->save_error = saved.error;
+            // Compact: indentation grows with the depth, and the record is read by this client only.
+            std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump() + "\n";
+            // An unchanged document is not written again at every start.
+            if (!same_as_stored(path, record)) {
+                auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
+                                                          record.size());
+                if (!saved.ok) outcome->save_error = saved.error;
+            }
         }
         tasks.post([&log, state, outcome] {
             if (!outcome->doc) {

@@ -15,6 +15,14 @@ class Tasks;
 
 namespace engine {
 
+// Bounds on a settings document, whose values are one level deep in practice: nesting deeper
+// than this many levels of objects and arrays (the document itself is level 1) is refused while
+// parsing, so copies and saves of a document never recurse further.
+constexpr int max_remote_settings_depth = 64;
+// The stored record: a document the download limit let through, written compactly (numbers may
+// come out longer than they came in), plus its source.
+constexpr std::size_t max_stored_settings_bytes = std::size_t{4} << 20;
+
 class RemoteSettingsClient final : public platform::RemoteSettings {
 public:
     // Reads the stored record at once ({"source": address, "values": document}), when it came

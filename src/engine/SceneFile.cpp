@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Image.h"
 #include "platform/Registry.h"
@@ -90,8 +89,13 @@ void read_fields(const Pending& p, platform::ReadContext& ctx) {
     }
 }
 
+std::string object_depth_reason() {
+    return "objects nested deeper than " + std::to_string(max_scene_object_depth) + " levels";
+}
+
 void build(platform::Scene& scene, const platform::Registry& registry, const Value& obj, platform::SceneObject* parent,
-           const std::string& path, std::vector<Pending>& pending) {
+           const std::string& path, std::vector<Pending>& pending, int depth) {
+    if (depth > max_scene_object_depth) fail(path, object_depth_reason());
     if (!obj.is_record()) platform::throw_wrong_type(path, "object record", obj);
     for (const auto& [key, v] : obj.as_record())
         if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
@@ -126,7 +130,8 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
     if (const Value* ch = obj.get("children")) {
         if (!ch->is_list()) platform::throw_wrong_type(path + ".children", "list", *ch);
         for (std::size_t i = 0; i < ch->as_list().size(); ++i)
-            build(scene, registry, ch->as_list()[i], &o, path + ".children[" + std::to_string(i) + "]", pending);
+            build(scene, registry, ch->as_list()[i], &o, path + ".children[" + std::to_string(i) + "]", pending,
+                  depth + 1);
     }
 }
 
@@ -160,7 +165,10 @@ Value changed_fields(const platform::Component& c, const Writer& w, std::map<con
     return out;
 }
 
-Value write_object(const platform::SceneObject& o, const Writer& w, std::map<const platform::TypeInfo*, Value>& defaults) {
+Value write_object(const platform::SceneObject& o, const Writer& w, std::map<const platform::TypeInfo*, Value>& defaults,
+                   int depth) {
+    // A file deeper than a load accepts would be a scene nobody can open again.
+    if (depth > max_scene_object_depth) fail(w.path_of(o), object_depth_reason());
     Value r = Value::record();
     r.set("name", Value(o.name()));
     if (!o.active_self()) r.set("active", Value(false));
@@ -176,17 +184,29 @@ Value write_object(const platform::SceneObject& o, const Writer& w, std::map<con
     }
     if (!comps.as_list().empty()) r.set("components", std::move(comps));
     Value children = Value::list();
-    for (int i = 0; i < o.child_count(); ++i) children.push(write_object(*o.child(i), w, defaults));
+    for (int i = 0; i < o.child_count(); ++i) children.push(write_object(*o.child(i), w, defaults, depth + 1));
     if (!children.as_list().empty()) r.set("children", std::move(children));
     return r;
 }
 
 }  // namespace
 
-bool parse_json(std::string_view text, Value& out, SceneLoadError& error) {
-    try {
-        out = from_json(json::parse(text.begin(), text.end()));
+bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int max_depth) {
+    struct TooDeep {};
+    // The parser itself keeps its own stack; it is the tree walks after it that recurse, so the
+    // depth is checked as each list or record opens. `depth` counts the enclosing ones.
+    auto bound = [max_depth](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= max_depth)
+            throw TooDeep{};
         return true;
+    };
+    try {
+        out = from_json(json::parse(text.begin(), text.end(), bound));
+        return true;
+    } catch (const TooDeep&) {
+        error = {"$", "lists and records nested deeper than " + std::to_string(max_depth) + " levels"};
+        return false;
     } catch (const json::exception& e) {
         // Syntax faults and numbers too large to hold alike.
         std::string what = e.what();
@@ -199,6 +219,10 @@ bool parse_json(std::string_view text, Value& out, SceneLoadError& error) {
 
 std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platform::Services& services,
                                             SceneLoadError& error) {
+    if (text.size() > max_scene_file_bytes) {
+        error = {"$", "larger than " + std::to_string(max_scene_file_bytes) + " bytes"};
+        return nullptr;
+    }
     Value doc;
     if (!parse_json(text, doc, error)) return nullptr;
     auto scene = std::make_unique<platform::Scene>(services);
@@ -211,7 +235,7 @@ std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platfor
         std::vector<Pending> pending;
         for (std::size_t i = 0; i < objects.as_list().size(); ++i)
             build(*scene, *services.registry, objects.as_list()[i], nullptr, "$.objects[" + std::to_string(i) + "]",
-                  pending);
+                  pending, 1);
         Reader reader(*scene, services);
         for (const auto& p : pending) read_fields(p, reader);
     } catch (const platform::SceneError& e) {
@@ -228,9 +252,12 @@ std::unique_ptr<platform::Scene> load_scene_file(const std::string& file, const 
         error = {"$", "cannot open " + file};
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return load_scene(ss.str(), services, error);
+    // Read in pieces and stop past the bound: enough to refuse, never the whole of a huge file.
+    std::string text;
+    char piece[1 << 16];
+    while (text.size() <= max_scene_file_bytes && (in.read(piece, sizeof piece) || in.gcount() > 0))
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    return load_scene(text, services, error);
 }
 
 std::string save_scene(const platform::Scene& scene) {
@@ -238,14 +265,20 @@ std::string save_scene(const platform::Scene& scene) {
     std::map<const platform::TypeInfo*, Value> defaults;
     Value objects = Value::list();
     const platform::SceneObject& root = scene.root();
-    for (int i = 0; i < root.child_count(); ++i) objects.push(write_object(*root.child(i), w, defaults));
+    for (int i = 0; i < root.child_count(); ++i) objects.push(write_object(*root.child(i), w, defaults, 1));
     Value doc = Value::record();
     doc.set("objects", std::move(objects));
     return platform::to_json(doc, true) + "\n";
 }
 
 bool save_scene_file(const platform::Scene& scene, const std::string& file, std::string& error) {
-    std::string text = save_scene(scene);
+    std::string text;
+    try {
+        text = save_scene(scene);
+    } catch (const platform::SceneError& e) {
+        error = "cannot save " + file + ": " + e.path + ": " + e.reason;
+        return false;
+    }
     // Write beside the target and rename, so a failed save never leaves half a scene.
     std::string tmp = file + ".tmp";
     {

@@ -173,7 +173,13 @@ int run(int argc, char** argv) {
     // An edit can leave what no scene file may hold (a binding whose target was removed): such a
     // scene is not saved.
     engine::SceneLoadError reload;
-    if (!engine::load_scene(engine::save_scene(runtime.scene()), runtime.services(), reload)) {
+    std::string saved;
+    try {
+        saved = engine::save_scene(runtime.scene());
+    } catch (const platform::SceneError& e) {
+        reload = {e.path, e.reason};  // objects nested deeper than a scene file may hold
+    }
+    if (!reload.reason.empty() || !engine::load_scene(saved, runtime.services(), reload)) {
         std::cerr << "provim-author: the edited scene would not load again, so it is not saved: " << reload.message()
                   << "\n";
         return 1;

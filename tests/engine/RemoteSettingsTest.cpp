@@ -254,3 +254,136 @@ TEST(RemoteSettings, ANetworkDocumentCannotPointDownloadsAtLocalFiles) {
     }
     fs::remove_all(local);
 }
+
+namespace {
+
+std::string repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A settings document whose "deep" value sits `levels` levels down (the document is level 1).
+std::string nested_document(std::size_t levels) {
+    return R"({"urlAndroid": "http://127.0.0.1:9/other/", "deep": )" + repeat(R"({"a": )", levels - 2) + "[1]" +
+           repeat("}", levels - 2) + "}";
+}
+
+}  // namespace
+
+TEST(RemoteSettings, DocumentsNestedPastTheLimitAreRefusedAndThePreviousValuesStay) {
+    fs::path data = make_temp_dir("remote-deep");
+    LoopbackServer server;
+    server.route("/settings.json", Reply::ok(kDocument));
+    auto options = [&](engine::RuntimeOptions& o) {
+        o.settings_url = server.url("/settings.json");
+        o.data_dir = data.string();
+    };
+    const std::string limit = "nested deeper than the limit of " + std::to_string(engine::max_remote_settings_depth);
+    const std::string packs = "http://127.0.0.1:9/packs/";
+    struct Case {
+        const char* what;
+        std::string document;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"at the limit", nested_document(engine::max_remote_settings_depth), true},
+        {"one level past it", nested_document(engine::max_remote_settings_depth + 1), false},
+        {"arrays a hundred thousand deep", R"({"deep": )" + repeat("[", 100000) + repeat("]", 100000) + "}", false},
+        {"objects a hundred thousand deep", nested_document(100000), false},
+    };
+    for (const auto& c : cases) {
+        TestRuntime t(options);
+        platform::RemoteSettings& remote = *t.runtime.services().remote;
+        server.route("/settings.json", Reply::ok(kDocument));
+        remote.fetch({}, {});
+        settle(t);
+        const std::string stored = read_file(data / "RemoteSettings.json");
+        server.route("/settings.json", Reply::ok(c.document));
+        remote.fetch({}, {});
+        settle(t);
+        int refused = 0;
+        for (const auto& l : t.log_lines())
+            refused += l.rfind("W: Remote settings fetch failed, the previous values stay: ", 0) == 0 &&
+                       l.find(limit) != std::string::npos;
+        EXPECT_EQ(refused, c.taken ? 0 : 1) << c.what;
+        EXPECT_EQ(remote.text("urlAndroid", ""), c.taken ? "http://127.0.0.1:9/other/" : packs) << c.what;
+        EXPECT_EQ(remote.integer("adInt", 0), c.taken ? 0 : 4) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(read_file(data / "RemoteSettings.json"), stored) << c.what << ": the record stays";
+        }
+    }
+
+    // A stored record nested past the limit is ignored at start with one warning.
+    write_file(data / "RemoteSettings.json",
+               R"({"source": ")" + server.url("/settings.json") + R"(", "values": )" +
+                   nested_document(engine::max_remote_settings_depth + 1) + "}");
+    TestRuntime offline(options);
+    EXPECT_EQ(offline.runtime.services().remote->text("urlAndroid", "none"), "none");
+    int reported = 0;
+    for (const auto& l : offline.log_lines())
+        reported += l.rfind("W: The stored remote settings are nested deeper than the limit of", 0) == 0;
+    EXPECT_EQ(reported, 1);
+
+    // So is one past the size bound, however shallow.
+    write_file(data / "RemoteSettings.json",
+               R"({"source": ")" + server.url("/settings.json") + R"(", "values": {"pad": ")" +
+                   std::string(engine::max_stored_settings_bytes, 'x') + "\"}}");
+    TestRuntime large(options);
+    EXPECT_EQ(large.runtime.services().remote->text("urlAndroid", "none"), "none");
+    reported = 0;
+    for (const auto& l : large.log_lines())
+        reported += l.rfind("W: The stored remote settings are larger than the limit of " +
+                                std::to_string(engine::max_stored_settings_bytes) + " bytes",
+                            0) == 0;
+    EXPECT_EQ(reported, 1);
+    fs::remove_all(data);
+}
+
+TEST(RemoteSettings, TheStoredDocumentIsCompactAndWrittenOnlyWhenItChanges) {
+    // About 60 KB, compact: many values, each nested fifty levels down.
+    std::string document = "{";
+    for (int i = 0; document.size() < 60000; ++i)
+        document += "\"k" + std::to_string(i) + "\":" + repeat("{\"a\":", 50) + "1" + repeat("}", 50) + ",";
+    document += "\"adInt\":7}";
+    fs::path data = make_temp_dir("remote-compact");
+    LoopbackServer server;
+    server.route("/settings.json", Reply::ok(document));
+    auto options = [&](engine::RuntimeOptions& o) {
+        o.settings_url = server.url("/settings.json");
+        o.data_dir = data.string();
+    };
+    const fs::path stored = data / "RemoteSettings.json";
+    {
+        TestRuntime t(options);
+        t.runtime.services().remote->fetch({}, {});
+        settle(t);
+        EXPECT_EQ(t.runtime.services().remote->integer("adInt", 0), 7);
+    }
+    ASSERT_TRUE(fs::exists(stored));
+    // The record adds its source and nothing per level.
+    EXPECT_LE(fs::file_size(stored), document.size() + 200) << "no indentation level by level";
+    EXPECT_GE(fs::file_size(stored), document.size());
+
+    // The same document again, at another start: the record is left as it is.
+    const auto long_ago = fs::last_write_time(stored) - std::chrono::hours(24);
+    fs::last_write_time(stored, long_ago);
+    {
+        TestRuntime t(options);
+        EXPECT_EQ(t.runtime.services().remote->integer("adInt", 0), 7) << "read back from the compact record";
+        t.runtime.services().remote->fetch({}, {});
+        settle(t);
+    }
+    EXPECT_EQ(fs::last_write_time(stored), long_ago);
+
+    // A changed one is written.
+    server.route("/settings.json", Reply::ok(R"({"adInt": 8})"));
+    {
+        TestRuntime t(options);
+        t.runtime.services().remote->fetch({}, {});
+        settle(t);
+    }
+    EXPECT_NE(fs::last_write_time(stored), long_ago);
+    EXPECT_NE(read_file(stored).find("\"adInt\":8"), std::string::npos);
+    fs::remove_all(data);
+}

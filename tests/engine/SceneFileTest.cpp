@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/SceneFile.h"
 #include "platform/ui/Control.h"
@@ -215,4 +216,96 @@ TEST(SceneFile, EverySceneFileInTheRepoAndTheDemoSceneRoundTrip) {
         ++seen;
     }
     EXPECT_GT(seen, 0);
+}
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Objects `depth` deep, each the only child of the one above it.
+std::string object_chain(int depth) {
+    return R"({"objects": [)" + repeat(R"({"name": "A", "children": [)", depth - 1) + R"({"name": "A"})" +
+           repeat("]}", depth - 1) + "]}";
+}
+
+}  // namespace
+
+TEST(SceneFile, FilesTooDeepOrTooLargeAreRefusedNamingTheLimit) {
+    const std::string json_limit = std::to_string(engine::max_scene_json_depth);
+    const std::string object_limit = std::to_string(engine::max_scene_object_depth);
+    struct DeepCase {
+        const char* what;
+        std::string json;
+        std::string path;
+        std::string words;
+    };
+    const std::vector<DeepCase> cases = {
+        {"lists a hundred thousand deep", R"({"objects": )" + repeat("[", 100000) + repeat("]", 100000) + "}", "$",
+         "nested deeper than " + json_limit + " levels"},
+        {"records a hundred thousand deep", R"({"objects": )" + repeat(R"({"a": )", 100000) + "1" + repeat("}", 100000) + "}", "$",
+         "nested deeper than " + json_limit + " levels"},
+        {"children fifty thousand deep", object_chain(50000), "$", "nested deeper than " + json_limit + " levels"},
+        {"children one past the object limit", object_chain(engine::max_scene_object_depth + 1),
+         "$.objects[0]" + repeat(".children[0]", engine::max_scene_object_depth),
+         "objects nested deeper than " + object_limit + " levels"},
+        {"lists one past the limit", R"({"objects": )" + repeat("[", engine::max_scene_json_depth) +
+                                         repeat("]", engine::max_scene_json_depth) + "}",
+         "$", "nested deeper than " + json_limit + " levels"},
+        {"one byte too large",
+         R"({"objects": [)" + std::string(engine::max_scene_file_bytes - 14, ' ') + "]}", "$",
+         "larger than " + std::to_string(engine::max_scene_file_bytes) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        TestRuntime t;
+        engine::SceneLoadError good_error;
+        ASSERT_TRUE(t.runtime.load_scene_text(kGood, good_error)) << good_error.message();
+        engine::SceneLoadError error;
+        EXPECT_FALSE(t.runtime.load_scene_text(c.json, error)) << c.what;
+        EXPECT_EQ(error.path, c.path) << c.what;
+        EXPECT_NE(error.reason.find(c.words), std::string::npos) << c.what << ": " << error.reason;
+        EXPECT_NE(t.runtime.scene().at("/A"), nullptr) << c.what;
+    }
+    // A file is read no further than the bound.
+    fs::path file = make_temp_dir("large-scene") / "large.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << R"({"objects": [)" << std::string(engine::max_scene_file_bytes, ' ') << "]}";
+    }
+    TestRuntime t;
+    engine::SceneLoadError error;
+    EXPECT_FALSE(t.runtime.load_scene_file(file.string(), error));
+    EXPECT_NE(error.reason.find("larger than"), std::string::npos) << error.message();
+    fs::remove(file);
+}
+
+TEST(SceneFile, ScenesAtTheLimitsLoadAndSaveAndDeeperTreesAreNotSaved) {
+    // Lists exactly as deep as allowed parse; one more does not.
+    platform::Value v;
+    engine::SceneLoadError error;
+    const int n = engine::max_scene_json_depth;
+    EXPECT_TRUE(engine::parse_json(repeat("[", n) + repeat("]", n), v, error)) << error.message();
+    EXPECT_FALSE(engine::parse_json(repeat("[", n + 1) + repeat("]", n + 1), v, error));
+
+    TestRuntime t;
+    std::string chain = object_chain(engine::max_scene_object_depth);
+    ASSERT_TRUE(t.runtime.load_scene_text(chain, error)) << error.message();
+    std::string saved = engine::save_scene(t.runtime.scene());
+    engine::SceneLoadError reload_error;
+    EXPECT_TRUE(t.runtime.load_scene_text(saved, reload_error)) << reload_error.message();
+
+    // One object more under the deepest: the save refuses rather than write a file no load takes.
+    platform::SceneObject* deepest = t.runtime.scene().at("/A" + repeat("/A", engine::max_scene_object_depth - 1));
+    ASSERT_NE(deepest, nullptr);
+    t.runtime.scene().create("B", deepest);
+    fs::path file = make_temp_dir("deep-scene") / "deep.json";
+    std::string save_error;
+    EXPECT_FALSE(engine::save_scene_file(t.runtime.scene(), file.string(), save_error));
+    EXPECT_NE(save_error.find("objects nested deeper than " + std::to_string(engine::max_scene_object_depth)),
+              std::string::npos)
+        << save_error;
+    EXPECT_FALSE(fs::exists(file));
 }
