@@ -88,17 +88,25 @@ std::optional<std::string> confined_cache_path(const MenuEntry& e, const char* o
     return std::nullopt;
 }
 
+// The shipped pack at `relative` inside the package data folder, or none (logged) when the path
+// would lead out of it: a link name's "%2F" become folders, and a "..%2F" must not climb.
+std::optional<std::string> confined_package_path(const MenuEntry& e, const std::string& relative) {
+    if (stays_in_folder(relative)) return e.self->services().files->package_folder() + "/" + relative;
+    e.self->log().warning(where(e, "LoadObject") + "the pack path \"" + relative + "\" of \"" +
+                          e.self->object().name() + "\" leads out of the package data folder; it is refused");
+    return std::nullopt;
+}
+
 std::optional<std::string> file_of(const MenuEntry& e, const std::string& pack_name) {
-    const platform::Files& files = *e.self->services().files;
     switch (kind_row(e.kind).file) {
         case F::Cache:
             return confined_cache_path(e, "LoadObject", pack_name);
         case F::Package:
-            return files.package_folder() + "/" + pack_name;
+            return confined_package_path(e, pack_name);
         case F::PackageFolder:
-            return files.package_folder() + "/" + text_of(e.folder) + "/" + pack_name;
+            return confined_package_path(e, text_of(e.folder) + "/" + pack_name);
         case F::PackageSlashed:
-            return files.package_folder() + "/" + with_slashes(pack_name);
+            return confined_package_path(e, with_slashes(pack_name));
     }
     return {};
 }

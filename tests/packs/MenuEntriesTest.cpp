@@ -214,6 +214,33 @@ TEST(PackageEntries, ReadTheirShippedPackWithoutARequestAndFillTheProgressImage)
     }
 }
 
+TEST(PackageEntries, APathThatClimbsOutOfThePackageFolderIsRefused) {
+    struct Case {
+        const char* what;
+        std::string entry_json, refused;
+    } cases[] = {
+        {"FilesSet", R"({"type": "FilesSet", "mUri": "https://h/v0/b/app/o/Teste%2F..%2Fsecret?alt=media"})", "../secret"},
+        {"Load", R"({"type": "Load", "folder": "..", "mUri": "https://h/v0/b/app/o/Teste%2Fsecret?alt=media"})", "../secret"},
+        {"a123", R"({"type": "a123", "Folder": "..", "Name": "secret"})", "../secret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryWorld w(lesson_row("Row", c.entry_json));
+        // A real pack where the climbing path leads: it must not be read.
+        write_pack_or_fail(w.packages.parent_path() / "secret", lesson_pack({"001", "002"}));
+        platform::Component& entry = *w.at(std::string(kList) + "Row").components().front();
+        std::size_t from = w.mark();
+        w.t->runtime.settle();
+        entry.type().ops.front().invoke(&entry, {});
+        w.t->runtime.idle(600);
+        EXPECT_EQ(w.since(from), std::vector<std::string>{"W: " + std::string(c.what) + ".LoadObject: the pack path \"" +
+                                                          c.refused + "\" of \"Row\" leads out of the package data "
+                                                          "folder; it is refused"});
+        EXPECT_TRUE(w.active("/App/Notice"));
+        EXPECT_FALSE(w.active("/App/LessonScreen"));
+    }
+}
+
 TEST(PackageEntries, StopWithoutALinkNameOrWithoutTheProgressImage) {
     EntryWorld w(lesson_row("NoLink", R"({"type": "FilesSet", "mUri": "https://h/o/p1?alt=media"})"));
     const std::string row = std::string(kList) + "NoLink";
