@@ -49,7 +49,10 @@ void InputRouter::drop_gone(const platform::Scene& scene) {
 }
 
 void InputRouter::frame(platform::Scene& scene, const platform::Input& input) {
-    if (!tracks_.empty()) drop_gone(scene);
+    if (scene.removals() != removals_seen_) {
+        removals_seen_ = scene.removals();
+        if (!tracks_.empty()) drop_gone(scene);
+    }
     const float h = static_cast<float>(renderer_.height());
     bool several = input.touch_count() > 1;
     for (int i = 0; i < input.touch_count(); ++i) {

@@ -2,6 +2,7 @@
 // Turns touches into presses, press feedback and scrolling: a touch that begins on a control
 // holds it; one that ends there without having moved far presses it. A touch that moves
 // drags the scroll view it began in.
+#include <cstdint>
 #include <map>
 
 #include "platform/Geometry.h"
@@ -43,6 +44,7 @@ private:
 
     Renderer& renderer_;
     std::map<int, Track> tracks_;
+    std::uint64_t removals_seen_ = 0;  // the scene's removals when the tracks were last checked
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/BoundedJson.h"
 #include "engine/FileSystem.h"
 #include "platform/Component.h"
 #include "platform/Files.h"
@@ -63,18 +64,10 @@ namespace {
 // The document as a JSON object, or a reason why it is not one.
 std::optional<json> parse_document(const std::string& text, std::string& error,
                                    int max_depth = max_remote_settings_depth) {
-    struct TooDeep {};
-    // `depth` counts the objects and arrays around the one opening.
-    auto bound = [max_depth](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= max_depth)
-            throw TooDeep{};
-        return true;
-    };
     json doc;
     try {
-        doc = json::parse(text, bound, false);
-    } catch (const TooDeep&) {
+        doc = parse_bounded_json(text, max_depth, false);
+    } catch (const JsonTooDeep&) {
         error = "nested deeper than the limit of " + std::to_string(max_depth) + " levels";
         return std::nullopt;
     }

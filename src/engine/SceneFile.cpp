@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
 #include "platform/Image.h"
 #include "platform/Registry.h"
 #include "platform/ui/LayoutRect.h"
@@ -192,19 +193,10 @@ Value write_object(const platform::SceneObject& o, const Writer& w, std::map<con
 }  // namespace
 
 bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int max_depth) {
-    struct TooDeep {};
-    // The parser itself keeps its own stack; it is the tree walks after it that recurse, so the
-    // depth is checked as each list or record opens. `depth` counts the enclosing ones.
-    auto bound = [max_depth](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= max_depth)
-            throw TooDeep{};
-        return true;
-    };
     try {
-        out = from_json(json::parse(text.begin(), text.end(), bound));
+        out = from_json(parse_bounded_json(text, max_depth));
         return true;
-    } catch (const TooDeep&) {
+    } catch (const JsonTooDeep&) {
         error = {"$", "lists and records nested deeper than " + std::to_string(max_depth) + " levels"};
         return false;
     } catch (const json::exception& e) {

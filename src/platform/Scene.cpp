@@ -248,6 +248,7 @@ void Scene::flush_destroyed(const std::function<void(SceneObject&)>& ending) {
     };
     walk(*root_);
     doomed_count_ = 0;
+    ++removals_;
     forget(gone);
     std::function<void(SceneObject&)> tell = [&](SceneObject& o) {
         if (ending) ending(o);

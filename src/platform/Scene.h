@@ -1,5 +1,6 @@
 #pragma once
 // The scene: a tree of scene objects under one interface root, and scene lookup.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ public:
     // Ends objects whose destruction is pending. `ending` is told about each before it goes.
     void flush_destroyed(const std::function<void(SceneObject&)>& ending);
     bool destroy_pending() const { return doomed_count_ > 0; }
+    // How many times objects have gone so far: what holds on to objects between frames compares
+    // it instead of walking the scene.
+    std::uint64_t removals() const { return removals_; }
 
     // Every object, depth-first, the root excluded.
     void visit(const std::function<void(SceneObject&)>& fn) const;
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<SceneObject> root_;
     bool live_ = false;
     int doomed_count_ = 0;
+    std::uint64_t removals_ = 0;
 };
 
 }  // namespace platform
