@@ -53,7 +53,7 @@ struct Fixture {
         server.route("/Mat/ushtrime1", LoopbackServer::Reply::ok(pack));
         // The same body without Content-Length: the client cannot size its buffer up front.
         server.route("/Mat/ushtrime1-unsized",
-                     LoopbackServer::Reply{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack, {}});
+                     LoopbackServer::Reply::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack));
         server.route("/warm-up", LoopbackServer::Reply::ok("x"));
     }
     ~Fixture() {

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -86,8 +88,33 @@ std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
     return n;
 }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+// What the progress callback needs to end a transfer: the app closing, or the deadline.
+struct Progress {
+    const std::atomic<bool>* stop = nullptr;
+    std::chrono::steady_clock::time_point start;
+    double grace_seconds = 0;
+    double min_average = 1;
+    bool deadline_passed = false;
+    double deadline_seconds = 0;
+    std::uint64_t expected = 0;
+
+    // Recomputed on every call: without a declared length the deadline grows with what came.
+    bool past_deadline(curl_off_t total, curl_off_t now) {
+        expected = static_cast<std::uint64_t>(std::max<curl_off_t>(total > 0 ? total : now, 0));
+        deadline_seconds = grace_seconds + static_cast<double>(expected) / min_average;
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        return elapsed.count() > deadline_seconds;
+    }
+};
+
+int on_progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto& p = *static_cast<Progress*>(user);
+    if (p.stop->load()) return 1;
+    if (p.past_deadline(total, now)) {
+        p.deadline_passed = true;
+        return 1;
+    }
+    return 0;
 }
 
 std::string size_text(std::size_t bytes) {
@@ -179,7 +206,12 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
+    Progress progress;
+    progress.stop = &stop;
+    progress.start = std::chrono::steady_clock::now();
+    progress.grace_seconds = static_cast<double>(std::max(options.deadline_grace_seconds, 0L));
+    progress.min_average = static_cast<double>(std::max(options.min_average_bytes, 1L));
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
 
     CURLcode code = curl_easy_perform(curl);
     WebResponse r;
@@ -203,6 +235,11 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
             r.error = "Refused a redirect to a " + scheme_of(refused_redirect) + " address (http or https only)";
         else if (code == CURLE_ABORTED_BY_CALLBACK && stop.load())
             r.error = "Download stopped: the app is closing";
+        else if (code == CURLE_ABORTED_BY_CALLBACK && progress.deadline_passed)
+            r.error = "Download stopped: past its deadline of " +
+                      std::to_string(static_cast<long long>(progress.deadline_seconds)) + " s for " +
+                      std::to_string(progress.expected) + " bytes (at least " +
+                      std::to_string(options.min_average_bytes) + " bytes a second on average)";
         else
             r.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
         // A body cut short is never handed on as if it were the file.

@@ -24,6 +24,11 @@ struct WebOptions {
     // A transfer slower than low_speed_bytes per second for low_speed_seconds is given up.
     long low_speed_bytes = 1024;
     long low_speed_seconds = 15;
+    // Beside the low-speed limit, which a server sending just above it never trips, the whole
+    // transfer has a deadline: deadline_grace_seconds plus the expected size (the declared
+    // length, or the bytes received so far when there is none) at min_average_bytes a second.
+    long deadline_grace_seconds = 60;
+    long min_average_bytes = 4096;
 };
 
 class WebClient final : public platform::Web {

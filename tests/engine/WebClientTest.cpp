@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -35,7 +36,7 @@ int closed_port() {
     return ntohs(addr.sin_port);
 }
 
-Reply raw(std::string data, std::chrono::milliseconds hold = 0ms) { return Reply{std::move(data), hold}; }
+Reply raw(std::string data, std::chrono::milliseconds hold = 0ms) { return Reply::raw(std::move(data), hold); }
 
 struct Case {
     const char* name;
@@ -158,6 +159,66 @@ TEST(WebClient, AnswersFailuresAndPolicyTable) {
     }
     EXPECT_TRUE(short_logged);
     std::filesystem::remove_all(files);
+}
+
+// Servers that send, but too slowly to finish in time: the low-speed limit cuts a stall, the
+// deadline cuts a server sending just above that limit, and a steady slow one still finishes.
+TEST(WebClient, SlowServersTable) {
+    TestRuntime t;
+    LoopbackServer server;
+    auto dripping = [](std::string head, std::size_t bytes, std::size_t piece, std::chrono::milliseconds every) {
+        Reply r;
+        r.data = std::move(head);
+        r.drip.assign(bytes, 'd');
+        r.drip_piece = piece;
+        r.drip_every = every;
+        return r;
+    };
+    // About 1,000 bytes a second: above the low-speed limit below, so only the deadline ends it.
+    server.route("/drip-unsized",
+                 dripping("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", 60'000, 100, 100ms));
+    server.route("/drip-sized", dripping("HTTP/1.1 200 OK\r\nContent-Length: 6000\r\nConnection: close\r\n\r\n",
+                                         6000, 100, 100ms));
+    server.route("/steady", dripping("HTTP/1.1 200 OK\r\nContent-Length: 16384\r\nConnection: close\r\n\r\n",
+                                     16384, 4096, 250ms));
+    server.route("/stall", raw("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\nConnection: close\r\n\r\nfirst", 8s));
+
+    engine::WebOptions options;
+    options.low_speed_bytes = 512;
+    options.low_speed_seconds = 1;
+    options.deadline_grace_seconds = 1;
+    options.min_average_bytes = 2048;
+    engine::WebClient client(options, t.runtime.scheduler(), t.runtime.log());
+    auto get = client.requester(false);
+
+    struct SlowCase {
+        const char* path;
+        const char* error_part;  // "" when the transfer must finish
+        std::size_t bytes;
+    };
+    const SlowCase cases[] = {
+        {"/drip-unsized", "past its deadline", 0},
+        // Declared 6,000 bytes: a deadline of about 1 + 6000 / 2048 s, before the sixth second.
+        {"/drip-sized", "past its deadline of 3 s for 6000 bytes", 0},
+        {"/steady", "", 16384},
+        {"/stall", "too slow", 0},
+    };
+    std::vector<std::future<platform::WebResponse>> runs;
+    for (const auto& c : cases) runs.push_back(std::async(std::launch::async, get, server.url(c.path)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const SlowCase& c = cases[i];
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(runs[i].wait_for(30s), std::future_status::ready) << "request did not end";
+        platform::WebResponse r = runs[i].get();
+        if (*c.error_part) {
+            EXPECT_TRUE(r.network_error);
+            EXPECT_NE(r.error.find(c.error_part), std::string::npos) << r.error;
+            EXPECT_TRUE(r.bytes.empty());
+        } else {
+            EXPECT_FALSE(r.network_error) << r.error;
+            EXPECT_EQ(r.bytes.size(), c.bytes);
+        }
+    }
 }
 
 TEST(WebClient, RedactedAddresses) {

@@ -97,7 +97,7 @@ TEST(PhotoLoad, AFailedDownloadHidesTheOverlayImportsNothingAndLeavesNoFileBehin
     const std::vector<Case> cases = {
         {"error status", Reply::with_status(404, "<html>missing</html>"),
          {"I: Error while Downloading Data: HTTP status 404"}, false},
-        {"closed mid-body", Reply{cut, {}}, {"I: Error while Downloading Data: "}, false},
+        {"closed mid-body", Reply::raw(cut), {"I: Error while Downloading Data: "}, false},
         // A completed answer that is no pack: saved, refused, removed, and the student told.
         {"not a pack", Reply::ok("this is not a zip archive"),
          {"I: Success", "I: Saved Data to: ", "W: Pack ", "I: Failed to load DataCrate!"}, true},

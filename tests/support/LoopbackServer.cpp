@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -132,6 +133,12 @@ void LoopbackServer::serve(int fd) {
     }
     if (!reply) reply = std::make_shared<const Reply>(Reply::with_status(404, "no such path"));
     if (!send_all(fd, reply->data.data(), reply->data.size())) return;
+    for (std::size_t at = 0; reply->drip_piece > 0 && at < reply->drip.size(); at += reply->drip_piece) {
+        pause(reply->drip_every);
+        if (stopping_) return;
+        std::size_t n = std::min(reply->drip_piece, reply->drip.size() - at);
+        if (!send_all(fd, reply->drip.data() + at, n)) return;
+    }
     if (reply->hold.count() > 0) pause(reply->hold);
 }
 

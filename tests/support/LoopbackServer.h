@@ -18,10 +18,21 @@ public:
     struct Reply {
         std::string data;                    // sent as is: status line, headers, body
         std::chrono::milliseconds hold{0};   // then the connection stays open and silent this long
+        // Sent after `data` a piece at a time, one piece every `drip_every`: a slow server.
+        std::string drip;
+        std::size_t drip_piece = 0;
+        std::chrono::milliseconds drip_every{0};
 
         // A complete answer with Content-Length.
         static Reply with_status(int status, const std::string& body);
         static Reply ok(const std::string& body) { return with_status(200, body); }
+        // Bytes sent exactly as given, then silence for `hold`.
+        static Reply raw(std::string data, std::chrono::milliseconds hold = {}) {
+            Reply r;
+            r.data = std::move(data);
+            r.hold = hold;
+            return r;
+        }
     };
 
     LoopbackServer();  // listens on a free port of 127.0.0.1
