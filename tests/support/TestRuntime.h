@@ -38,6 +38,16 @@ struct Outcome {
 // Runs a shell command, standard error with standard output.
 Outcome run_program(const std::string& command);
 
+// A program's run with what it cost: how it ended and its peak resident memory.
+struct MeasuredOutcome {
+    int code = -1;     // the exit status, or -1 when a signal ended it
+    int signal = 0;    // the signal that ended it, or 0
+    long peak_kb = 0;  // the largest resident set of the program itself
+    std::string out;   // standard output and standard error
+};
+// Runs `argv` directly (no shell in between, so the peak is the program's own).
+MeasuredOutcome run_measured(const std::vector<std::string>& argv);
+
 struct TestRuntime : TempFolders {
     engine::Runtime runtime;
 
