@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,15 +118,17 @@ void write_raw_zip(const fs::path& out, const std::vector<RawEntry>& entries) {
     write_file(out, b);
 }
 
-long high_water_kb() {
+long status_kb(const char* field) {
     std::ifstream in("/proc/self/status");
+    const std::size_t n = std::strlen(field);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n));
     return -1;
 }
 
 // The peak resident memory that `work` adds, measured in a child process of its own whose peak
-// is reset first, so that nothing else this process did counts. -1 when it cannot be measured.
+// is reset first, so that nothing else this process did counts. -1 when it cannot be measured, or
+// when `work` takes more than 512 MB of address space and fails.
 long peak_growth_kb(const std::function<void()>& work) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -135,10 +138,12 @@ long peak_growth_kb(const std::function<void()>& work) {
         long grown = -1;
         // "5" resets the peak to what is resident now.
         const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
-        if (fd >= 0 && ::write(fd, "5", 1) == 1) {
-            const long before = high_water_kb();
+        // A fault that reads what a hostile pack declares ends the child, not the machine's memory.
+        const rlimit cap{static_cast<rlim_t>(status_kb("VmSize:") + (512 << 10)) << 10, RLIM_INFINITY};
+        if (fd >= 0 && ::write(fd, "5", 1) == 1 && setrlimit(RLIMIT_AS, &cap) == 0) {
+            const long before = status_kb("VmHWM:");
             work();
-            grown = high_water_kb() - before;
+            grown = status_kb("VmHWM:") - before;
         }
         if (fd >= 0) ::close(fd);
         [[maybe_unused]] auto w = ::write(fds[1], &grown, sizeof grown);
@@ -409,7 +414,7 @@ TEST(ZipPack, HostilePacksAreRefusedOrContainedWithinAMemoryBound) {
             }
         }
         const long grown = peak_growth_kb([&] { open_and_use(file); });
-        ASSERT_GE(grown, 0) << "the peak could not be measured";
+        ASSERT_GE(grown, 0) << "the peak could not be measured, or the work ran out of its 512 MB";
         EXPECT_LT(grown, 64 * 1024) << "kB added at the peak";
         fs::remove(file);
     }
