@@ -184,8 +184,10 @@ bool within_limits(int width, int height, const DecodeLimits& limits, std::strin
     return true;
 }
 
-std::uint64_t max_encoded_bytes(int width, int height) {
-    const auto pixels = static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
+std::uint64_t max_encoded_bytes(int width, int height, const DecodeLimits& limits) {
+    const auto pixels = std::min(
+        static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0)),
+        static_cast<std::uint64_t>(std::max<std::int64_t>(limits.max_pixels, 0)));
     return pixels * 5 + (std::uint64_t{4} << 20);
 }
 

@@ -61,7 +61,7 @@ bool within_limits(int width, int height, const DecodeLimits& limits, std::strin
 // The most bytes an encoded image of that size is ever stored in: 5 bytes a pixel (RGBA without
 // compression takes 4 and its framing a little more; a JPEG of pure noise at quality 100 about
 // 4.5) and 4 MB of metadata, as much as a header is read past. More is padding or a forged size,
-// and is not read.
-std::uint64_t max_encoded_bytes(int width, int height);
+// and is not read. A size past the limits counts as the largest they allow: it is refused anyway.
+std::uint64_t max_encoded_bytes(int width, int height, const DecodeLimits& limits = {});
 
 }  // namespace engine
