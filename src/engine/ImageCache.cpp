@@ -106,6 +106,11 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
     return {};
 }
 
+bool ImageCache::failed(const platform::Image& image) const {
+    auto it = core_->entries.find(image.data());
+    return it != core_->entries.end() && it->second.state == State::Failed;
+}
+
 void ImageCache::release(const platform::Image& image) {
     auto it = core_->entries.find(image.data());
     if (it != core_->entries.end() && it->second.state == State::Ready) core_->drop(it);

@@ -37,6 +37,9 @@ public:
     // (it is decoded once and logged once).
     Answer request(const platform::Image& image);
 
+    // Whether `image` was decoded and failed; asks for nothing.
+    bool failed(const platform::Image& image) const;
+
     // Lets go of the decoded pixels of `image` (its texture holds them now); a later request
     // decodes it again. Failed and pending images are left as they are.
     void release(const platform::Image& image);

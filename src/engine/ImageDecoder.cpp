@@ -32,6 +32,34 @@ private:
     tjhandle h_;
 };
 
+// Whether entropy-coded data follows the first scan header: a JPEG cut off before it decodes
+// without an error, to a picture of flat grey.
+bool has_scan_data(const unsigned char* d, std::size_t n) {
+    std::size_t i = 2;
+    while (i + 4 <= n) {
+        if (d[i] != 0xFF) return false;
+        const unsigned marker = d[i + 1];
+        if (marker == 0xFF) {
+            ++i;  // a fill byte
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9) return false;
+        const std::size_t end = i + 2 + ((std::size_t{d[i + 2]} << 8) | d[i + 3]);
+        if (marker == 0xDA) {
+            // Data, not the next marker: any byte but 0xFF, a stuffed 0xFF 0x00, or a restart.
+            if (end >= n) return false;
+            if (d[end] != 0xFF) return true;
+            return end + 1 < n && (d[end + 1] == 0x00 || (d[end + 1] >= 0xD0 && d[end + 1] <= 0xD7));
+        }
+        i = end;
+    }
+    return false;
+}
+
 bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::string& error,
                  const DecodeLimits& limits) {
     thread_local JpegHandle handle;
@@ -53,12 +81,17 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
         error = "no memory for " + std::to_string(p.bytes()) + " bytes of pixels";
         return false;
     }
-    if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(n), p.rgba.get(), w, 0, h, TJPF_RGBA, 0) != 0 &&
-        (limits.strict || tjGetErrorCode(handle.get()) == TJERR_FATAL)) {
+    if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(n), p.rgba.get(), w, 0, h, TJPF_RGBA, 0) != 0) {
         // Warnings (a truncated scan, extra bytes) still leave a picture worth showing, unless
-        // the caller asked for the whole image.
-        error = std::string("JPEG data: ") + tjGetErrorStr2(handle.get());
-        return false;
+        // the caller asked for the whole image, or the data ends before any of the picture.
+        if (limits.strict || tjGetErrorCode(handle.get()) == TJERR_FATAL) {
+            error = std::string("JPEG data: ") + tjGetErrorStr2(handle.get());
+            return false;
+        }
+        if (!has_scan_data(data, n)) {
+            error = std::string("JPEG data: no scan data (") + tjGetErrorStr2(handle.get()) + ")";
+            return false;
+        }
     }
     p.opaque = true;
     out = std::move(p);
@@ -149,6 +182,13 @@ bool within_limits(int width, int height, const DecodeLimits& limits, std::strin
         return false;
     }
     return true;
+}
+
+std::uint64_t max_encoded_bytes(int width, int height, const DecodeLimits& limits) {
+    const auto pixels = std::min(
+        static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0)),
+        static_cast<std::uint64_t>(std::max<std::int64_t>(limits.max_pixels, 0)));
+    return pixels * 5 + (std::uint64_t{4} << 20);
 }
 
 bool decode_image(const unsigned char* data, std::size_t n, Pixels& out, std::string& error,

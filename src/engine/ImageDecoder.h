@@ -58,4 +58,10 @@ void map_large_buffers();
 // The size check alone, for callers that know a size before decoding; false with a reason.
 bool within_limits(int width, int height, const DecodeLimits& limits, std::string& error);
 
+// The most bytes an encoded image of that size is ever stored in: 5 bytes a pixel (RGBA without
+// compression takes 4 and its framing a little more; a JPEG of pure noise at quality 100 about
+// 4.5) and 4 MB of metadata, as much as a header is read past. More is padding or a forged size,
+// and is not read. A size past the limits counts as the largest they allow: it is refused anyway.
+std::uint64_t max_encoded_bytes(int width, int height, const DecodeLimits& limits = {});
+
 }  // namespace engine

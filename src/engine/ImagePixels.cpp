@@ -9,6 +9,7 @@ PixelSource pixel_source(ImageCache& cache) {
         return a.state == ImageCache::State::Ready ? std::move(a.pixels) : nullptr;
     };
     source.uploaded = [&cache](const platform::Image& image) { cache.release(image); };
+    source.failed = [&cache](const platform::Image& image) { return cache.failed(image); };
     return source;
 }
 

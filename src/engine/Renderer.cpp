@@ -27,6 +27,10 @@ namespace {
 
 constexpr Colour kBackground = platform::rgb(0xF5F7FA);
 constexpr Colour kPlaceholder = platform::rgb(0xE5E7EB);
+// A page that cannot be shown: the placeholder with this line on it, in the secondary text colour.
+constexpr Colour kSecondaryText = platform::rgb(0x6B7280);
+constexpr const char* kPageNotShown = "Faqja nuk mund të shfaqet";
+constexpr float kPageNotShownSize = 34;
 
 // Whether the screen corners bottom-left, bottom-right and top-right of a quad make an upright,
 // unmirrored rectangle. The software renderer fills and copies those several times faster than
@@ -199,10 +203,12 @@ void Renderer::draw_image_view(const SceneObject& o) {
     SDL_Renderer* sdl = surface_->sdl_renderer();
     const TextureCache::Texture* made = textures_.texture_for(sdl, iv->image);
     if (!made) {
-        // Not decoded yet (or not decodable): a calm placeholder where the page will be.
+        // Not decoded yet: a calm placeholder where the page will be. One that will never come
+        // says so on the same placeholder.
         Colour c = kPlaceholder;
         c.a = iv->colour.a;
         fill_quad(o, c, iv->corner_radius, iv->fill);
+        if (textures_.failed(iv->image)) draw_not_shown(o, iv->colour.a);
         return;
     }
     SDL_Texture* tex = made->texture;
@@ -236,6 +242,17 @@ void Renderer::draw_image_view(const SceneObject& o) {
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(sdl, tex, v, 6, nullptr, 0);
+}
+
+void Renderer::draw_not_shown(const SceneObject& o, float alpha) {
+    LayoutRect::Frame f = LayoutRect::frame_of(o);
+    Vec2 a = to_screen(f.to_world.apply(f.min));
+    Vec2 b = to_screen(f.to_world.apply(f.min + f.size));
+    const int px = static_cast<int>(std::lround(kPageNotShownSize * mapping_.scale * o.rect()->world_scale().y));
+    Colour c = kSecondaryText;
+    c.a = alpha;
+    text_.draw_centred(surface_->sdl_renderer(), kPageNotShown, px, c, std::min(a.x, b.x), std::min(a.y, b.y),
+                       std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 void Renderer::draw_slider(const SceneObject& o) {

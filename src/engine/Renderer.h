@@ -83,6 +83,8 @@ private:
     void layout(platform::SceneObject& o);
     void draw_object(platform::SceneObject& o);
     void draw_image_view(const platform::SceneObject& o);
+    // The line on the placeholder of an image that failed to decode.
+    void draw_not_shown(const platform::SceneObject& o, float alpha);
     void draw_slider(const platform::SceneObject& o);
     void fill_quad(const platform::SceneObject& o, platform::Colour c, float radius_units, float fill);
     // Narrows the clip to a scroll view's viewport; true when it did (the old clip is in `old`).

@@ -126,6 +126,25 @@ void TextPainter::draw(SDL_Renderer* renderer, const platform::SceneObject& o, c
     }
 }
 
+void TextPainter::draw_centred(SDL_Renderer* renderer, const std::string& text, int px, platform::Colour colour,
+                               float left, float top, float right, float bottom) {
+    constexpr int kSmallest = 8;
+    const float room = (right - left) * 0.9f;
+    TTF_Font* f = font(px, false);
+    int w = 0, h = 0;
+    if (!f || room <= 0 || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0 || w <= 0) return;
+    if (static_cast<float>(w) > room) px = static_cast<int>(static_cast<float>(px) * room / static_cast<float>(w));
+    if (px < kSmallest) return;
+    const Word* word_drawn = word(renderer, text, px, false);
+    if (!word_drawn || static_cast<float>(word_drawn->h) > bottom - top) return;
+    const SDL_Color col = to_sdl(colour);
+    SDL_SetTextureColorMod(word_drawn->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(word_drawn->texture, col.a);
+    SDL_FRect dst{(left + right - static_cast<float>(word_drawn->w)) / 2, (top + bottom - static_cast<float>(word_drawn->h)) / 2,
+                  static_cast<float>(word_drawn->w), static_cast<float>(word_drawn->h)};
+    SDL_RenderCopyF(renderer, word_drawn->texture, nullptr, &dst);
+}
+
 void TextPainter::end_frame() {
     if (words_.size() <= kSweepAbove) return;
     for (auto it = words_.begin(); it != words_.end();) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/Geometry.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -36,6 +38,10 @@ public:
 
     // Draws the object's text label, if it has one, placed by `mapping`.
     void draw(SDL_Renderer* renderer, const platform::SceneObject& o, const ScreenMapping& mapping);
+    // Draws one line of regular text centred in a screen box, `px` pixels high or smaller where
+    // the box is narrow; nothing where it would be too small to read.
+    void draw_centred(SDL_Renderer* renderer, const std::string& text, int px, platform::Colour colour, float left,
+                      float top, float right, float bottom);
     // A frame draws between these two; the end of a frame lets go of words long unused.
     void begin_frame() { ++frame_; }
     void end_frame();

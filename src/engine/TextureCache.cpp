@@ -46,7 +46,7 @@ const TextureCache::Texture* TextureCache::texture_for(SDL_Renderer* renderer, c
         return &it->second.made;
     }
     const Texture* t = make(renderer, image);
-    if (!t) waiting_ = true;
+    if (!t && !failed(image)) waiting_ = true;
     return t;
 }
 

@@ -23,10 +23,12 @@ class Log;
 namespace engine {
 
 // Gives the pixels of an image when they are ready (null while they are decoded or when they
-// cannot be), and is told when the renderer has taken them into a texture.
+// cannot be), is told when the renderer has taken them into a texture, and says whether an image
+// failed for good.
 struct PixelSource {
     std::function<std::shared_ptr<const Pixels>(const platform::Image&)> get;
     std::function<void(const platform::Image&)> uploaded;
+    std::function<bool(const platform::Image&)> failed = nullptr;
 };
 
 class TextureCache {
@@ -55,8 +57,11 @@ public:
     // The image's texture for this frame, made on `renderer` when its pixels are ready; null
     // while they are not (the frame then waits for them) or when no texture can be made.
     const Texture* texture_for(SDL_Renderer* renderer, const platform::Image& image);
-    // Whether the last frame asked for a texture whose pixels were not ready yet.
+    // Whether the last frame asked for a texture whose pixels were not ready yet (an image that
+    // failed is not waited for).
     bool waiting() const { return waiting_; }
+    // Whether the image's pixels will never come: its decode failed.
+    bool failed(const platform::Image& image) const { return pixels_.failed && pixels_.failed(image); }
 
     // Makes the image's texture in the spare time after a frame, once its pixels are ready, so
     // that the frame that first shows it only draws it. The last few asked for are kept until

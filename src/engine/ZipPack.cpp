@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/ImageDecoder.h"
 #include "engine/ImageHeader.h"
 #include "engine/ZipArchive.h"
 
@@ -18,19 +19,30 @@ namespace {
 constexpr std::uint64_t header_bytes = 1024;
 constexpr std::uint64_t max_header_bytes = 4u << 20;
 
-// The encoded bytes of one image entry, read from the archive the pack opened.
+// Deflate turns at best 258 bytes into two bits of a code, about 1032 to 1: an entry declaring
+// more from its compressed bytes cannot hold what it declares, whatever the method.
+constexpr std::uint64_t max_inflate_ratio = 1032;
+
+// The encoded bytes of one image entry, read from the archive the pack opened. An entry whose
+// sizes already show it cannot be a decodable image is refused without reading a byte.
 class ZipEntrySource final : public platform::ImageSource {
 public:
-    ZipEntrySource(std::shared_ptr<const ZipArchive> archive, std::size_t index)
-        : archive_(std::move(archive)), index_(index) {}
+    ZipEntrySource(std::shared_ptr<const ZipArchive> archive, std::size_t index, std::string refusal)
+        : archive_(std::move(archive)), index_(index), refusal_(std::move(refusal)) {}
 
     bool read(std::vector<unsigned char>& out, std::string& error) const override {
+        out.clear();
+        if (!refusal_.empty()) {
+            error = refusal_;
+            return false;
+        }
         return archive_->read_all(index_, out, error);
     }
 
 private:
     std::shared_ptr<const ZipArchive> archive_;
     std::size_t index_;
+    std::string refusal_;
 };
 
 bool ends_with_ci(const std::string& s, const char* suffix) {
@@ -45,20 +57,39 @@ bool ends_with_ci(const std::string& s, const char* suffix) {
 }
 
 // The natural size from the image's first bytes, reading further only while a JPEG's frame
-// header has not come yet. An entry that is no image keeps 0 x 0: it fails when decoded.
-bool read_size(const ZipArchive& archive, std::size_t index, ImageSize& size, std::string& error) {
+// header has not come yet. An entry that is no image keeps 0 x 0, with the reason in `why`.
+bool read_size(const ZipArchive& archive, std::size_t index, ImageSize& size, std::string& why, std::string& error) {
     std::vector<unsigned char> head;
     std::uint64_t limit = header_bytes;
     for (;;) {
         if (!archive.read(index, limit, head, error)) return false;
-        std::string why;
         HeaderResult r = read_image_size(head.data(), head.size(), size, why);
         if (r != HeaderResult::NeedMore || head.size() < limit || limit >= max_header_bytes) {
+            if (r == HeaderResult::NeedMore)
+                why = head.size() < limit ? "the image header is cut short"
+                                          : "no image size in the first " + std::to_string(limit) + " bytes";
             if (r != HeaderResult::Ok) size = {};
             return true;
         }
         limit *= 4;
     }
+}
+
+// Why the entry's bytes are not worth reading for a decode, or "" when they are. An image whose
+// size its header does not give cannot be decoded (and would be drawn 0 x 0); one that declares
+// more bytes than its compressed data can hold, or than an image of its size is ever encoded in,
+// is forged or broken.
+std::string refusal_of(const ZipArchive::Entry& e, ImageSize size, const std::string& header_fault) {
+    if (size.width <= 0 || size.height <= 0) return header_fault;
+    if (!e.stored && e.size / max_inflate_ratio > e.compressed_size)
+        return "the entry declares " + std::to_string(e.size) + " bytes from " + std::to_string(e.compressed_size) +
+               " compressed bytes, more than any compression yields";
+    const std::uint64_t most = max_encoded_bytes(size.width, size.height);
+    if (e.size > most)
+        return "the entry declares " + std::to_string(e.size) + " bytes, more than an image of " +
+               std::to_string(size.width) + " x " + std::to_string(size.height) + " is encoded in (" +
+               std::to_string(most) + ")";
+    return {};
 }
 
 }  // namespace
@@ -77,7 +108,7 @@ std::string ZipPack::image_name_of(const std::string& file_name) {
     return dot == std::string::npos ? file_name : file_name.substr(0, dot);
 }
 
-ZipPack::Opened ZipPack::open(const std::string& path) {
+ZipPack::Opened ZipPack::open(const std::string& path, TextFault on_text_fault) {
     Opened r;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
@@ -102,7 +133,9 @@ ZipPack::Opened ZipPack::open(const std::string& path) {
 
     std::shared_ptr<ZipPack> pack(new ZipPack(path));
     pack->archive_ = archive;
+    pack->on_text_fault_ = std::move(on_text_fault);
     const auto& entries = archive->entries();
+    std::uint64_t all_text = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ZipArchive::Entry& e = entries[i];
         if (e.directory) continue;
@@ -110,12 +143,13 @@ ZipPack::Opened ZipPack::open(const std::string& path) {
         Entry entry;
         if (is_image_name(file)) {
             ImageSize size;
-            if (!read_size(*archive, i, size, r.error)) return r;
+            std::string header_fault;
+            if (!read_size(*archive, i, size, header_fault, r.error)) return r;
             auto data = std::make_shared<platform::ImageData>();
             data->name = image_name_of(file);
             data->width = size.width;
             data->height = size.height;
-            data->source = std::make_shared<ZipEntrySource>(archive, i);
+            data->source = std::make_shared<ZipEntrySource>(archive, i, refusal_of(e, size, header_fault));
             entry.image = true;
             entry.name = data->name;
             entry.image_index = pack->images_.size();
@@ -126,12 +160,16 @@ ZipPack::Opened ZipPack::open(const std::string& path) {
                           std::to_string(max_text_bytes) + " bytes";
                 return r;
             }
-            std::vector<unsigned char> bytes;
-            if (!archive->read_all(i, bytes, r.error)) return r;
+            all_text += e.size;
+            if (all_text > max_all_text_bytes) {
+                r.error = "its text assets declare more than " + std::to_string(max_all_text_bytes) +
+                          " bytes together, the limit of a pack";
+                return r;
+            }
             entry.name = file;
-            entry.text_bytes = bytes.size();
+            entry.text_bytes = static_cast<std::size_t>(e.size);
             // With two assets of one name, the first in the archive's order counts.
-            pack->texts_.try_emplace(file, bytes.begin(), bytes.end());
+            pack->texts_.try_emplace(file, i);
         }
         pack->entries_.push_back(std::move(entry));
     }
@@ -139,10 +177,20 @@ ZipPack::Opened ZipPack::open(const std::string& path) {
     return r;
 }
 
-std::optional<std::string> ZipPack::text(std::string_view name) const {
+std::optional<std::string> ZipPack::text(std::string_view name, std::string& text_fault) const {
+    text_fault.clear();
     auto it = texts_.find(name);
     if (it == texts_.end()) return std::nullopt;
-    return it->second;
+    std::vector<unsigned char> bytes;
+    if (!archive_->read_all(it->second, bytes, text_fault)) return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> ZipPack::text(std::string_view name) const {
+    std::string fault;
+    std::optional<std::string> t = text(name, fault);
+    if (!t && !fault.empty() && on_text_fault_) on_text_fault_(fault);
+    return t;
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@ platform::Async<platform::PackHandle> ZipPacks::load(const std::string& path) {
     platform::Tasks& tasks = tasks_;
     platform::Log& log = log_;
     return platform::in_background<platform::PackHandle>(tasks, [&tasks, &log, path]() -> platform::PackHandle {
-        ZipPack::Opened opened = ZipPack::open(path);
+        // Text is read when asked, on the asking thread; the log takes lines from any thread.
+        ZipPack::Opened opened = ZipPack::open(path, [&log, path](const std::string& reason) {
+            log.warning("Pack " + path + ": text asset not read: " + reason);
+        });
         if (!opened.pack && !opened.missing) {
             // Posted before the completion, so it runs on the main thread just ahead of it: a
             // headless run logs in the same order every time.

@@ -103,7 +103,13 @@ private:
     // file its address leads to. Null after reporting why.
     std::shared_ptr<const engine::ZipPack> open(const At& at, const std::string& file, const std::string& address,
                                                 const std::string& base) {
-        auto opened = engine::ZipPack::open(file);
+        // A pack without pages does not open for a row, as in the app.
+        auto open_for_row = [](const std::string& path) {
+            auto o = engine::ZipPack::open(path);
+            if (o.pack && o.pack->images().empty()) o = {nullptr, false, "the pack has no pages"};
+            return o;
+        };
+        auto opened = open_for_row(file);
         if (opened.pack) return opened.pack;
         if (!opened.missing) {
             // A kind that downloads fetches the pack again over a cached file that does not open.
@@ -122,7 +128,7 @@ private:
             warning(at, "", "not checked: downloads from " + address);
             return nullptr;
         }
-        opened = engine::ZipPack::open(local);
+        opened = open_for_row(local);
         if (!opened.pack) {
             error(at, "", "the download " + address + " does not open: " + (opened.missing ? "no such file" : opened.error));
             return nullptr;
@@ -175,7 +181,9 @@ private:
 
     void points(const At& at, const engine::ZipPack& pack, std::int32_t& math, std::vector<std::int32_t>& shifts,
                 bool has_help) {
-        auto text = pack.text("pikat.txt");
+        std::string fault;
+        auto text = pack.text("pikat.txt", fault);
+        if (!fault.empty()) return error(at, "", "pikat.txt does not read: " + fault);
         if (!text) {
             if (has_help) warning(at, "", "no pikat.txt: help numbers start at 0");
             return;

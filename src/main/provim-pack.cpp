@@ -168,7 +168,13 @@ int check(const std::string& path) {
     }
     std::cout << path << ": " << opened.pack->images().size() << " images: " << pages << " pages, " << help
               << " help or solution pages\n";
-    if (auto text = opened.pack->text("pikat.txt")) {
+    // The app opens no row on a pack without pages.
+    if (opened.pack->images().empty()) {
+        fail(path, "no pages: the app does not open a pack without images");
+        ++problems;
+    }
+    std::string fault;
+    if (auto text = opened.pack->text("pikat.txt", fault)) {
         PointsParse parsed = parse_points_file(*text);
         if (parsed.complete()) {
             std::cout << "pikat.txt: base " << parsed.points.math << ", list";
@@ -179,6 +185,9 @@ int check(const std::string& path) {
             fail(path, "pikat.txt: " + parsed.error);
             ++problems;
         }
+    } else if (!fault.empty()) {
+        fail(path, "pikat.txt: " + fault);
+        ++problems;
     } else {
         std::cout << "pikat.txt: none\n";
     }

@@ -198,6 +198,13 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     const std::string path = *file;
     auto loading = e.self->services().packs->load(path);
     *e.bundle = co_await loading;
+    // Every kind's screen pages through the pack's images: a pack without any would open a blank
+    // screen, so it is refused as a pack that does not open is.
+    const bool no_pages = *e.bundle && (*e.bundle)->images().empty();
+    if (no_pages) {
+        e.self->log().warning("Pack " + path + " not loaded: the pack has no pages");
+        e.bundle->reset();
+    }
     if (*e.bundle) {
         if (progress) progress->set_fill(kProgressHeld);
         import_held(e);
@@ -205,7 +212,11 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     }
 
     e.self->log().info(kFailedToLoad);
-    if (row.address == A::None) co_return;
+    if (row.address == A::None) {
+        // A shipped pack is not downloaded again; the student still hears it did not open.
+        if (no_pages) show_not_opened(e);
+        co_return;
+    }
     if (after_download) {
         // One download a press: a saved file that does not open leaves the cache and the
         // student hears about it, instead of a download that repeats.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 #include "engine/ImagePixels.h"
 #include "engine/Renderer.h"
@@ -201,5 +202,66 @@ TEST(ImagePixels, RendererDrawsPagesThroughTheCacheWithoutHoldingTheirPixelsTwic
     auto lines = t.log_lines();
     EXPECT_EQ(lines_with(lines, "W: Image 003 not decoded: not a PNG or JPEG image"), 1u);
     EXPECT_EQ(lines.size(), 1u);
+    fs::remove_all(dir);
+}
+
+// A page whose decode failed is told apart from one still decoding: the same calm placeholder,
+// with a line in the secondary text colour. It is decoded once, logged once, and not waited for.
+TEST(ImagePixels, APageThatCannotBeShownSaysSoOnItsPlaceholder) {
+    TestRuntime t;
+    auto dir = make_temp_dir("pixels");
+    // A JPEG cut off after its scan header: its frame header gives a size, its scan nothing.
+    auto jpeg = jpeg_image(64, 48, {200, 30, 30, 255});
+    for (std::size_t i = 2; i + 4 <= jpeg.size();) {
+        const std::size_t end = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+        if (jpeg[i + 1] == 0xDA) {
+            jpeg.resize(end);
+            break;
+        }
+        i = end;
+    }
+    write_pack_or_fail(dir / "p", {{"001.jpg", jpeg, true}});
+    auto pack = load_pack(t, dir / "p");
+    ASSERT_TRUE(pack);
+    // The root of 1080 x 1920 on 540 x 960 pixels: the page covers x 50..450 and y 710..910.
+    auto& scene = t.load(R"({"objects": [
+      {"name": "Page", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0], "pivot": [0.0, 0.0],
+                                "position": [100.0, 100.0, 0.0], "size_delta": [800.0, 400.0]},
+       "components": [{"type": "ImageView", "colour": "#FFFFFF"}]}]})");
+    t.at("/Page").get<platform::ImageView>()->image = pack->images()[0];
+    std::string error;
+    auto r = engine::Renderer::headless(540, 960, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+    ASSERT_NE(r, nullptr) << error;
+    auto& cache = t.runtime.image_cache();
+    r->set_pixel_source(engine::pixel_source(cache));
+
+    // Pixels of the page darker than the placeholder, and the rows they lie on.
+    auto ink = [&] {
+        int n = 0, top = 960, bottom = 0;
+        for (int y = 710; y < 910; ++y)
+            for (int x = 50; x < 450; ++x) {
+                const std::uint32_t p = r->pixel(x, y);
+                EXPECT_EQ(p & 0xFF, 0xFFu);
+                if ((p >> 24) < 0xC0) ++n, top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        return std::make_tuple(n, top, bottom);
+    };
+    r->draw(scene);
+    EXPECT_EQ(r->pixel(60, 720), 0xE5E7EBFF) << "the calm placeholder while it decodes";
+    EXPECT_EQ(std::get<0>(ink()), 0);
+    EXPECT_TRUE(r->waiting());
+
+    t.runtime.idle(60);
+    for (int i = 0; i < 5; ++i) r->draw(scene);
+    EXPECT_EQ(r->pixel(60, 720), 0xE5E7EBFF) << "the same placeholder colour";
+    auto [n, top, bottom] = ink();
+    EXPECT_GT(n, 50) << "a line of text";
+    EXPECT_GE(top, 790);
+    EXPECT_LE(bottom, 830) << "centred, one line";
+    EXPECT_FALSE(r->waiting()) << "a failed page is not waited for";
+    EXPECT_EQ(cache.decodes_started(), 1u);
+    auto lines = t.log_lines();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0].rfind("W: Image 001 not decoded: JPEG data: no scan data", 0), 0u) << lines[0];
     fs::remove_all(dir);
 }

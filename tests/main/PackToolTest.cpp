@@ -164,6 +164,12 @@ TEST(PackTool, NamesTheFileAndTheReasonOfEveryRefusal) {
              return "check " + (d / "p").string();
          },
          1, {"pikat.txt: the base \"x\" is not a 32-bit integer"}},
+        {"check a pack with no pages",
+         [&](const fs::path& d) {
+             write_pack_or_fail(d / "p", {{"pikat.txt", bytes_of("1#2"), false}});
+             return "check " + (d / "p").string();
+         },
+         1, {"no pages: the app does not open a pack without images", "0 images", "1 problem"}},
         {"an unknown command", [](const fs::path&) { return std::string("frobnicate"); }, 2, {"unknown command frobnicate", "usage:"}},
         {"list without a pack", [](const fs::path&) { return std::string("list"); }, 2, {"list takes 1 argument"}},
     };

@@ -156,6 +156,19 @@ TEST(SceneCheck, EachBrokenFixtureIsCaughtWithItsRowPath) {
     }
 }
 
+// The app opens no row on a pack without pages, and neither does the check.
+TEST(SceneCheck, APackWithNoPagesDoesNotOpenForItsRow) {
+    CheckRun r;
+    Content c;
+    c.practice = {{"pikat.txt", bytes_of("1#2"), false, 0}};
+    Outcome o = r.run(c);
+    EXPECT_EQ(o.code, 1) << o.out;
+    const std::size_t at = o.out.find("error /Menu/Practice praktika/pr1: ");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("/package/praktika/pr1 does not open: the pack has no pages\n", at), std::string::npos)
+        << o.out;
+}
+
 // The app still shows a JPEG cut short (the decoder's warning leaves most of a picture); the
 // check's strict decode refuses it.
 TEST(SceneCheck, AStrictDecodeRefusesAJpegCutShort) {

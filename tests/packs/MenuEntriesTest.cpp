@@ -214,6 +214,27 @@ TEST(PackageEntries, ReadTheirShippedPackWithoutARequestAndFillTheProgressImage)
     }
 }
 
+// A shipped pack with no pages opens no blank screen: one warning, and the student hears it did
+// not open. Nothing is downloaded for it.
+TEST(PackageEntries, AShippedPackWithNoPagesIsRefusedWithTheNotice) {
+    EntryWorld w(lesson_row("Row", R"({"type": "a123", "Folder": "Mesime", "Name": "a1"})"));
+    const fs::path file = w.packages / "Mesime" / "a1";
+    fs::create_directories(file.parent_path());
+    write_pack_or_fail(file, {{"pikat.txt", bytes_of("1#2"), false}});
+    platform::Component& entry = *w.at(std::string(kList) + "Row").components().front();
+    std::size_t from = w.mark();
+    w.t->runtime.settle();
+    entry.type().ops.front().invoke(&entry, {});
+    w.t->runtime.idle(600);
+    EXPECT_EQ(w.since(from), (std::vector<std::string>{"W: Pack " + file.string() + " not loaded: the pack has no pages",
+                                                       "I: Failed to load DataCrate!"}));
+    EXPECT_EQ(held<a123>(w, std::string(kList) + "Row"), "");
+    EXPECT_TRUE(w.active("/App/Notice"));
+    EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, kPackNotOpened);
+    EXPECT_FALSE(w.active("/App/LessonScreen"));
+    EXPECT_TRUE(fs::exists(file)) << "a shipped pack is never removed";
+}
+
 TEST(PackageEntries, APathThatClimbsOutOfThePackageFolderIsRefused) {
     struct Case {
         const char* what;

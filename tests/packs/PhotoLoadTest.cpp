@@ -212,3 +212,38 @@ TEST(PhotoLoad, CachedPackOpensWithoutARequestAndABrokenMenuTreeStopsTheImport) 
     EXPECT_TRUE(w.active("/App/LessonScreen"));
     EXPECT_FALSE(w.active("/App/Loading/Overlay"));
 }
+
+// A pack with no pages opens no blank lesson: refused as a pack that does not open, removed from
+// the pack cache after its download, so the next press downloads again.
+TEST(PhotoLoad, APackWithNoPagesIsRefusedAndLeavesThePackCache) {
+    EntryWorld w(kRow);
+    const fs::path saved = w.cache() / "Matematike" / "m1.vexa3d";
+    std::string shown = saved.string();
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    const std::string no_pages = "W: Pack " + saved.string() + " not loaded: the pack has no pages";
+    const std::string empty = pack_bytes({{"pikat.txt", bytes_of("1#2"), false}});
+    // Cached from an earlier download, and still what the server has.
+    fs::create_directories(saved.parent_path());
+    write_file(saved, empty);
+    w.server.route("/packs/Matematike/m1", Reply::ok(empty));
+
+    EXPECT_EQ(press_row(w), (std::vector<std::string>{no_pages, "I: Failed to load DataCrate!",
+                                                      "I: " + w.base_url() + "Matematike/m1", "I: Success",
+                                                      "I: Saved Data to: " + shown, no_pages,
+                                                      "I: Failed to load DataCrate!"}));
+    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_TRUE(w.active("/App/Notice"));
+    EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, "Materiali nuk u hap. Provo përsëri më vonë.");
+    EXPECT_FALSE(w.active("/App/Loading/Overlay"));
+    EXPECT_FALSE(w.active("/App/LessonScreen"));
+    EXPECT_TRUE(w.get<PhotoManager>("/App/LessonScreen").Images.empty());
+
+    // The server has the pages now: the next press downloads them and the lesson opens.
+    w.server.route("/packs/Matematike/m1", Reply::ok(pack_bytes(lesson_pack({"001", "002"}))));
+    EXPECT_EQ(press_row(w), (std::vector<std::string>{"I: Failed to load DataCrate!",
+                                                      "I: " + w.base_url() + "Matematike/m1", "I: Success",
+                                                      "I: Saved Data to: " + shown}));
+    EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 2);
+    EXPECT_EQ(names(w.get<PhotoManager>("/App/LessonScreen").Images), (std::vector<std::string>{"001", "002"}));
+    EXPECT_TRUE(w.active("/App/LessonScreen"));
+}
