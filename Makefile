@@ -42,11 +42,15 @@ fuzz:
 	@bash scripts/setup --fuzz
 	$(MAKE) $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) --target fuzz-targets -j $(JOBS)
-	bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	bash fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPROVIM_SANITIZE=ON
 
+# The first report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer fails its
+# test, with a stack trace. No leak is suppressed: the system libraries the tests use free what
+# they take.
 sanitize: setup $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	bash scripts/sanitize-test $(ASAN_BUILD)
+	ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
