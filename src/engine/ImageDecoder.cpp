@@ -81,6 +81,11 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
         error = "no memory for " + std::to_string(p.bytes()) + " bytes of pixels";
         return false;
     }
+    // TurboJPEG reports an error that follows a warning as a warning, though the rows after it
+    // were never written. Rows are written top to bottom, each pixel with alpha 255: a last
+    // pixel still without it marks a decode that stopped short.
+    unsigned char& last_alpha = p.rgba[p.bytes() - 1];
+    last_alpha = 0;
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(n), p.rgba.get(), w, 0, h, TJPF_RGBA, 0) != 0) {
         // Warnings (a truncated scan, extra bytes) still leave a picture worth showing, unless
         // the caller asked for the whole image, or the data ends before any of the picture.
@@ -90,6 +95,10 @@ bool decode_jpeg(const unsigned char* data, std::size_t n, Pixels& out, std::str
         }
         if (!has_scan_data(data, n)) {
             error = std::string("JPEG data: no scan data (") + tjGetErrorStr2(handle.get()) + ")";
+            return false;
+        }
+        if (last_alpha != 255) {
+            error = std::string("JPEG data: stopped short (") + tjGetErrorStr2(handle.get()) + ")";
             return false;
         }
     }

@@ -70,6 +70,8 @@ HeaderResult jpeg(const unsigned char* d, std::size_t n, ImageSize& out, std::st
 
 HeaderResult read_image_size(const unsigned char* d, std::size_t n, ImageSize& out, std::string& error) {
     static const unsigned char png_sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // No bytes yet begin any signature; `d` may be null then, which memcmp must never see.
+    if (n == 0) return HeaderResult::NeedMore;
     if (n >= 8 && std::memcmp(d, png_sig, 8) == 0) return png(d, n, out, error);
     if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return jpeg(d, n, out, error);
     // Fewer bytes than a signature: more can help only if these begin one.

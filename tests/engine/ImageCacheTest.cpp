@@ -2,6 +2,7 @@
 // decoded, and the renderer drawing pages through the cache on a software surface (the textures'
 // own budget is in TextureCacheTest.cpp).
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,32 @@ std::vector<unsigned char> jpeg_declaring(std::uint16_t width, std::uint16_t hei
             return b;
         }
     throw std::runtime_error("no frame header");
+}
+
+// A progressive JPEG with stray bytes and a second frame header before its second scan: a
+// warning, then an error that stops the decode before any row is written.
+std::vector<unsigned char> jpeg_stopping_after_a_warning() {
+    std::vector<unsigned char> px(16 * 16 * 3, 128);
+    tjhandle tj = tjInitCompress();
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    if (tjCompress2(tj, px.data(), 16, 0, 16, TJPF_RGB, &buf, &size, TJSAMP_420, 90, TJFLAG_PROGRESSIVE) != 0)
+        throw std::runtime_error("jpeg");
+    std::vector<unsigned char> b(buf, buf + size);
+    tjFree(buf);
+    tjDestroy(tj);
+    auto marker = [&](unsigned char m, std::size_t from) {
+        for (std::size_t i = from; i + 1 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == m) return i;
+        throw std::runtime_error("no marker");
+    };
+    std::size_t sof = marker(0xC2, 2);
+    std::vector<unsigned char> frame(b.begin() + static_cast<long>(sof),
+                                     b.begin() + static_cast<long>(sof + 2 + (b[sof + 2] << 8 | b[sof + 3])));
+    frame.insert(frame.begin(), {0x00, 0x00});
+    std::size_t second_scan = marker(0xDA, marker(0xDA, sof) + 2);
+    b.insert(b.begin() + static_cast<long>(second_scan), frame.begin(), frame.end());
+    return b;
 }
 
 std::size_t lines_with(const std::vector<std::string>& lines, const std::string& part) {
@@ -108,6 +135,8 @@ TEST(ImageCache, AnImageThatCannotBeDecodedFailsOnceAndIsLoggedOnce) {
         {"PNG header declaring 20000 x 20000", png_header_only(20000, 20000), "20000 x 20000 is larger than the limit", 0},
         {"JPEG declaring 20000 x 20000", jpeg_declaring(20000, 20000), "20000 x 20000 is larger than the limit", 0},
         {"PNG of a single side too long", png_header_only(9000, 10), "9000 x 10 is larger than the limit", 0},
+        // Reported as a mere warning by the decoder, with no pixel written.
+        {"JPEG stopping after a warning", jpeg_stopping_after_a_warning(), "JPEG data: Invalid JPEG file structure", 1},
     };
     for (const auto& c : cases) {
         TestRuntime t;

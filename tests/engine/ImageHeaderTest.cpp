@@ -47,6 +47,8 @@ TEST(ImageHeader, ReadsSizesAndRefusesWhatIsNotAnImage) {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, HeaderResult::Bad, 0, 0},
         {"text shorter than a signature", {'w', 'o', 'r', 'd', 's'}, HeaderResult::Bad, 0, 0},
         {"the first bytes of a png signature", {0x89, 'P', 'N'}, HeaderResult::NeedMore, 0, 0},
+        // An empty vector's data() is null: nothing may be read or compared through it.
+        {"no bytes yet", {}, HeaderResult::NeedMore, 0, 0},
     };
     for (const auto& c : cases) {
         engine::ImageSize size;
