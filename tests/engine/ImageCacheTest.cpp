@@ -136,7 +136,7 @@ TEST(ImageCache, AnImageThatCannotBeDecodedFailsOnceAndIsLoggedOnce) {
         {"JPEG declaring 20000 x 20000", jpeg_declaring(20000, 20000), "20000 x 20000 is larger than the limit", 0},
         {"PNG of a single side too long", png_header_only(9000, 10), "9000 x 10 is larger than the limit", 0},
         // Reported as a mere warning by the decoder, with no pixel written.
-        {"JPEG stopping after a warning", jpeg_stopping_after_a_warning(), "JPEG data: Invalid JPEG file structure", 1},
+        {"JPEG stopping after a warning", jpeg_stopping_after_a_warning(), "JPEG data: stopped short (Invalid JPEG file structure", 1},
     };
     for (const auto& c : cases) {
         TestRuntime t;
