@@ -22,7 +22,7 @@ namespace {
 
 // The headless app on the demo scene takes about 60 MB; a refused input may add its own bytes
 // and the parse of what was read, never the blow-up it asked for.
-constexpr long kPeakBoundKb = 200 * 1024;
+constexpr long kPeakBoundKb = 200 * 1024 * kMemoryBoundFactor;
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string out;

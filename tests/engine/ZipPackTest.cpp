@@ -415,7 +415,7 @@ TEST(ZipPack, HostilePacksAreRefusedOrContainedWithinAMemoryBound) {
         }
         const long grown = peak_growth_kb([&] { open_and_use(file); });
         ASSERT_GE(grown, 0) << "the peak could not be measured, or the work ran out of its 512 MB";
-        EXPECT_LT(grown, 64 * 1024) << "kB added at the peak";
+        EXPECT_LT(grown, 64 * 1024 * kMemoryBoundFactor) << "kB added at the peak";
         fs::remove(file);
     }
     fs::remove_all(scratch);

@@ -10,6 +10,20 @@
 
 namespace testing_support {
 
+// AddressSanitizer keeps freed blocks in quarantine and pads every allocation, so peaks measured
+// in its builds are looser bounds of the same behaviour.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr long kMemoryBoundFactor = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr long kMemoryBoundFactor = 3;
+#else
+inline constexpr long kMemoryBoundFactor = 1;
+#endif
+#else
+inline constexpr long kMemoryBoundFactor = 1;
+#endif
+
 std::filesystem::path make_temp_dir(const std::string& tag);
 
 // A minimal PNG header (signature and IHDR) declaring this size.
