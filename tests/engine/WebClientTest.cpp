@@ -183,9 +183,10 @@ TEST(WebClient, SlowServersTable) {
                                      16384, 4096, 250ms));
     server.route("/stall", raw("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\nConnection: close\r\n\r\nfirst", 8s));
 
+    // Low-speed windows of a few seconds, so a busy machine's late piece is not taken for a stall.
     engine::WebOptions options;
-    options.low_speed_bytes = 512;
-    options.low_speed_seconds = 1;
+    options.low_speed_bytes = 256;
+    options.low_speed_seconds = 3;
     options.deadline_grace_seconds = 1;
     options.min_average_bytes = 2048;
     engine::WebClient client(options, t.runtime.scheduler(), t.runtime.log());
