@@ -20,8 +20,11 @@ bool write_png(const std::string& path, int width, int height, const unsigned ch
     volatile bool ok = false;  // survives a longjmp from libpng
     if (png && info && !setjmp(png_jmpbuf(png))) {
         png_init_io(png, f);
-        // Screenshots are mostly flat colour: fast filtering keeps them small enough.
-        png_set_compression_level(png, 6);
+        // Screenshots are mostly bands of flat colour: the fastest level, with every row taken as
+        // its difference from the row above (no per-row trial of the five filters), keeps them
+        // small enough at a fraction of the default's time. The same pixels give the same bytes.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
