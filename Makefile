@@ -1,13 +1,14 @@
 # provim: `make run` builds and plays the demo; `make test` builds and runs every test.
 # `make fuzz` fuzzes every parser of outside input (clang, build-fuzz/); `make sanitize` runs
-# every test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# every test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). `make bench-peers`
+# times the whole headless app against mutool drawing the same page (docs/benchmarks.md).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ASAN_BUILD ?= build-asan
 
-.PHONY: all setup configure build run test screenshots clean fuzz sanitize
+.PHONY: all setup configure build run test screenshots clean fuzz sanitize bench-peers
 
 all: build
 
@@ -30,6 +31,10 @@ test: build
 
 screenshots: build
 	@bash scripts/screenshots $(BUILD)
+
+# Needs mupdf-tools (and hyperfine, if present); installs nothing.
+bench-peers: build
+	bash bench/peers $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
