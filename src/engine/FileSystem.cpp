@@ -201,18 +201,43 @@ bool PartialFile::open(const std::string& partial_path, const std::string& final
     partial_ = partial_path;
     final_ = final_path;
     size_ = 0;
+    written_back_ = 0;
+    buffer_.reserve(buffer_size);
     return true;
 }
 
 bool PartialFile::write(const unsigned char* data, std::size_t size, std::string& error) {
-    int err = 0;
-    if (fd_ < 0) err = EBADF;
-    else if (write_fully(fd_, data, size, err)) {
+    if (fd_ < 0) {
+        error = failure(final_, "write", EBADF).error;
+        return false;
+    }
+    // A transfer hands its body on in small pieces: gathered, they reach the file in few calls.
+    if (buffer_.size() + size > buffer_size && !flush_buffer(error)) return false;
+    if (size >= buffer_size) {
+        int err = 0;
+        if (!write_fully(fd_, data, size, err)) {
+            error = failure(final_, "write", err).error;
+            return false;
+        }
         size_ += size;
+        start_writeback();
         return true;
     }
-    error = failure(final_, "write", err).error;
-    return false;
+    buffer_.insert(buffer_.end(), data, data + size);
+    size_ += size;
+    return true;
+}
+
+bool PartialFile::flush_buffer(std::string& error) {
+    if (buffer_.empty()) return true;
+    int err = 0;
+    if (!write_fully(fd_, buffer_.data(), buffer_.size(), err)) {
+        error = failure(final_, "write", err).error;
+        return false;
+    }
+    buffer_.clear();
+    start_writeback();
+    return true;
 }
 
 bool PartialFile::commit(std::string& error) {
@@ -220,6 +245,11 @@ bool PartialFile::commit(std::string& error) {
         error = failure(final_, "write", EBADF).error;
         return false;
     }
+    if (!flush_buffer(error)) {
+        discard();
+        return false;
+    }
+    std::vector<unsigned char>().swap(buffer_);
     int err = 0;
     const char* step = nullptr;
     // The size is set by the writes themselves: only the data has to reach the disk first.
@@ -237,12 +267,25 @@ bool PartialFile::commit(std::string& error) {
     return true;
 }
 
+void PartialFile::start_writeback() {
+#ifdef __linux__
+    // The disk writes what has arrived while the rest is still coming, so the flush at the end
+    // waits only for the last stretch. Only a start: nothing here waits for the disk.
+    const std::uint64_t in_file = size_ - buffer_.size();
+    if (in_file - written_back_ < writeback_step) return;
+    ::sync_file_range(fd_, static_cast<off_t>(written_back_), static_cast<off_t>(in_file - written_back_),
+                      SYNC_FILE_RANGE_WRITE);
+    written_back_ = in_file;
+#endif
+}
+
 void PartialFile::close_file() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
 void PartialFile::discard() {
+    std::vector<unsigned char>().swap(buffer_);
     if (fd_ < 0) return;
     // Removed while still locked, so no other download has opened the name meanwhile.
     ::unlink(partial_.c_str());
