@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -29,7 +30,7 @@ struct RemoteSettingsClient::State {
         std::function<void()> handler;
     };
     json values = json::object();
-    std::vector<Subscriber> subscribers;
+    std::deque<Subscriber> subscribers;
     // Keys already warned about since the current document arrived: one warning each.
     mutable std::set<std::string> warned;
     // A fetch asked while one is in flight (until its completion is delivered) joins it: one
@@ -44,13 +45,17 @@ struct RemoteSettingsClient::State {
     // unchanged document is recognised without reading the file again.
     std::optional<std::string> stored_record;
 
-    void notify() {
-        // Handlers subscribed during the notice hear the next one.
-        std::size_t n = subscribers.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (subscribers[i].alive.expired() || subscribers[i].object->destroy_pending()) continue;
-            auto handler = subscribers[i].handler;
-            handler();
+    // `times` notices in a row, one for each fetch a completion answers.
+    void notify(int times) {
+        for (int t = 0; t < times; ++t) {
+            // Handlers subscribed during a notice hear the next one. A deque keeps each handler in
+            // place while the ones it calls subscribe more.
+            std::size_t n = subscribers.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                Subscriber& s = subscribers[i];
+                if (s.alive.expired() || s.object->destroy_pending()) continue;
+                s.handler();
+            }
         }
         std::erase_if(subscribers, [](const Subscriber& s) { return s.alive.expired(); });
     }
@@ -186,7 +191,7 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
                 state->values = std::move(*outcome->doc);
                 state->warned.clear();
             }
-            for (int i = 0; i < notices; ++i) state->notify();
+            state->notify(notices);
         });
     });
 }
