@@ -1,8 +1,9 @@
-// Downloading a pack from a loopback server and saving it atomically, against the floor of
-// writing the same bytes to a new file, flushing and renaming it; and the memory a download
-// takes, measured in a child process so the server's copy of the pack is not counted.
+// Downloading a pack from a loopback server into its partial file and renaming it into place,
+// against the floor of writing the same bytes to a new file, flushing its data and renaming it;
+// and the memory a download takes, measured in a child process so the server's copy of the pack
+// is not counted.
 //
-// Goals: download and save at most 2x the plain write; peak memory growth under 1.5x the pack.
+// Goals: download and save at most 2x the plain write; peak memory growth at most 0.1x the pack.
 // The program exits with status 1 when a goal is missed.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileSystem.h"
 #include "engine/LogHub.h"
 #include "engine/Scheduler.h"
 #include "engine/WebClient.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr std::size_t kPackBytes = std::size_t{32} << 20;
 constexpr double kTimeGoal = 2.0;
-constexpr double kMemoryGoal = 1.5;
+constexpr double kMemoryGoal = 0.1;
 
 struct Fixture {
     fs::path folder;
@@ -64,24 +65,22 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-// The platform path the app takes: an asynchronous GET, then an asynchronous atomic write of the
-// received bytes, each completed through the scheduler's queue.
-bool download_and_save(engine::Scheduler& scheduler, engine::WebClient& web, engine::FileSystem& files,
-                       const std::string& url, const std::string& target, std::string& error) {
-    auto get = web.get(url);
-    while (!get.done()) scheduler.drain(true);
-    platform::WebResponse response = std::move(*get.state()->value);
-    if (response.network_error || response.error_status) {
-        error = response.error;
+// The platform path the app takes: an asynchronous download into the partial file beside the
+// target, renamed into place, completed through the scheduler's queue.
+bool download_and_save(engine::Scheduler& scheduler, engine::WebClient& web, const std::string& url,
+                       const std::string& target, std::string& error) {
+    auto download = web.download(url, platform::DownloadTarget::beside(target));
+    while (!download.done()) scheduler.drain(true);
+    const platform::DownloadResult& d = download.value();
+    if (d.response.network_error || d.response.error_status) {
+        error = d.response.error;
         return false;
     }
-    auto write = files.write_all_async(target, std::move(response.bytes));
-    while (!write.done()) scheduler.drain(true);
-    if (!write.value().ok) error = write.value().error;
-    return write.value().ok;
+    if (!d.saved) error = d.save_error;
+    return d.saved;
 }
 
-// The floor: a new file, written, flushed, closed and renamed into place.
+// The floor: a new file, written, its data flushed, closed and renamed into place.
 bool write_flush_rename(const std::string& target, const std::string& bytes) {
     std::string temp = target + ".new";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -97,7 +96,7 @@ bool write_flush_rename(const std::string& target, const std::string& bytes) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    bool ok = ::fsync(fd) == 0;
+    bool ok = ::fdatasync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     return ok && ::rename(temp.c_str(), target.c_str()) == 0;
 }
@@ -117,12 +116,12 @@ void BM_DownloadAndSave(benchmark::State& state) {
     engine::LogHub log;
     engine::Scheduler scheduler(log, 2);
     engine::WebClient web(engine::WebOptions{}, scheduler, log);
-    engine::FileSystem files((fixture->folder / "data").string(), "", "", scheduler, log);
+    fs::create_directories(fixture->folder / "data");
     const std::string target = (fixture->folder / "data" / "ushtrime1.vexa3d").string();
     const std::string url = fixture->server.url("/Mat/ushtrime1");
     for (auto _ : state) {
         std::string error;
-        if (!download_and_save(scheduler, web, files, url, target, error)) state.SkipWithError(error.c_str());
+        if (!download_and_save(scheduler, web, url, target, error)) state.SkipWithError(error.c_str());
         state.PauseTiming();
         fs::remove(target);
         state.ResumeTiming();
@@ -130,7 +129,7 @@ void BM_DownloadAndSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
 }
 
-// The GET alone, to show how the total divides between network and disk.
+// The GET into memory alone, to show how the total divides between network and disk.
 void BM_DownloadOnly(benchmark::State& state) {
     engine::LogHub log;
     engine::Scheduler scheduler(log, 2);
@@ -140,6 +139,17 @@ void BM_DownloadOnly(benchmark::State& state) {
         auto get = web.get(url);
         while (!get.done()) scheduler.drain(true);
         if (get.value().bytes.size() != kPackBytes) state.SkipWithError(get.value().error.c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
+}
+
+// The transfer with its body kept nowhere: the network's share of a download.
+void BM_DownloadNowhere(benchmark::State& state) {
+    const std::atomic<bool> stop{false};
+    const std::string url = fixture->server.url("/Mat/ushtrime1");
+    for (auto _ : state) {
+        platform::DownloadResult d = engine::WebClient::perform_download(engine::WebOptions{}, stop, url, {});
+        if (d.size != kPackBytes) state.SkipWithError(d.response.error.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
 }
@@ -160,10 +170,9 @@ int download_child(const std::string& url, const std::string& warm_up, const std
     engine::LogHub log;
     engine::Scheduler scheduler(log, 2);
     engine::WebClient web(engine::WebOptions{}, scheduler, log);
-    engine::FileSystem files(fs::path(target).parent_path().string(), "", "", scheduler, log);
     std::string error;
     // Library start-up (TLS, resolver, threads) is not the download's cost.
-    download_and_save(scheduler, web, files, warm_up, target + ".warm", error);
+    download_and_save(scheduler, web, warm_up, target + ".warm", error);
 
     long long before = status_field("VmRSS:");
     // Resets the high-water mark to the present size, where the kernel allows it; otherwise the
@@ -173,7 +182,7 @@ int download_child(const std::string& url, const std::string& warm_up, const std
         clear << "5";
     }
     long long baseline = std::max(before, status_field("VmHWM:"));
-    if (!download_and_save(scheduler, web, files, url, target, error)) {
+    if (!download_and_save(scheduler, web, url, target, error)) {
         std::cerr << "download failed: " << error << "\n";
         return 2;
     }
@@ -243,6 +252,7 @@ public:
 BENCHMARK(BM_WriteFlushRename)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DownloadAndSave)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_DownloadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_DownloadNowhere)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DownloadPeakMemory, sized, "/Mat/ushtrime1")->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DownloadPeakMemory, unsized, "/Mat/ushtrime1-unsized")
     ->Arg(2)
@@ -273,8 +283,8 @@ int main(int argc, char** argv) {
         missed |= ratio > kTimeGoal;
     }
     for (const auto& [name, x] : recorder.x_pack) {
-        std::printf("%s: peak memory growth %.2fx the pack (goal under %.1fx)\n", name.c_str(), x, kMemoryGoal);
-        missed |= x >= kMemoryGoal;
+        std::printf("%s: peak memory growth %.3fx the pack (goal at most %.1fx)\n", name.c_str(), x, kMemoryGoal);
+        missed |= x > kMemoryGoal;
     }
     return missed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,137 @@ platform::Async<platform::WriteResult> FileSystem::write_all_async(const std::st
     // The bytes move into the worker's job: a large pack is never copied on the way.
     return platform::in_background<platform::WriteResult>(
         tasks_, [path, bytes = std::move(bytes)] { return write_atomically(path, bytes.data(), bytes.size()); });
+}
+
+PartialFile::~PartialFile() { discard(); }
+
+bool PartialFile::open(const std::string& partial_path, const std::string& final_path, std::string& error) {
+    discard();
+    // A file that is replaced keeps its permissions; a new one gets the usual rw-r--r--.
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(final_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    // Not truncated before the lock: that would cut the file of a download still writing it.
+    int fd = ::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error = failure(final_path, "create the partial file beside", errno).error;
+        return false;
+    }
+    int err = 0;
+    const char* step = nullptr;
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        err = errno, step = "lock the partial file of";
+    } else if (::fstat(fd, &opened) != 0 || ::stat(partial_path.c_str(), &named) != 0 ||
+               opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+        // Another download renamed or removed it between the open and the lock.
+        err = EWOULDBLOCK, step = "lock the partial file of";
+    }
+    if (step && err == EWOULDBLOCK) {
+        ::close(fd);
+        error = "Could not write \"" + final_path + "\": another download is writing its partial file";
+        return false;
+    }
+    if (!step && ::ftruncate(fd, 0) != 0) err = errno, step = "empty the partial file of";
+    else if (!step && ::fchmod(fd, mode) != 0) err = errno, step = "set the permissions of";
+    if (step) {
+        ::close(fd);
+        error = failure(final_path, step, err).error;
+        return false;
+    }
+    fd_ = fd;
+    partial_ = partial_path;
+    final_ = final_path;
+    size_ = 0;
+    written_back_ = 0;
+    buffer_.reserve(buffer_size);
+    return true;
+}
+
+bool PartialFile::write(const unsigned char* data, std::size_t size, std::string& error) {
+    if (fd_ < 0) {
+        error = failure(final_, "write", EBADF).error;
+        return false;
+    }
+    // A transfer hands its body on in small pieces: gathered, they reach the file in few calls.
+    if (buffer_.size() + size > buffer_size && !flush_buffer(error)) return false;
+    if (size >= buffer_size) {
+        int err = 0;
+        if (!write_fully(fd_, data, size, err)) {
+            error = failure(final_, "write", err).error;
+            return false;
+        }
+        size_ += size;
+        start_writeback();
+        return true;
+    }
+    buffer_.insert(buffer_.end(), data, data + size);
+    size_ += size;
+    return true;
+}
+
+bool PartialFile::flush_buffer(std::string& error) {
+    if (buffer_.empty()) return true;
+    int err = 0;
+    if (!write_fully(fd_, buffer_.data(), buffer_.size(), err)) {
+        error = failure(final_, "write", err).error;
+        return false;
+    }
+    buffer_.clear();
+    start_writeback();
+    return true;
+}
+
+bool PartialFile::commit(std::string& error) {
+    if (fd_ < 0) {
+        error = failure(final_, "write", EBADF).error;
+        return false;
+    }
+    if (!flush_buffer(error)) {
+        discard();
+        return false;
+    }
+    std::vector<unsigned char>().swap(buffer_);
+    int err = 0;
+    const char* step = nullptr;
+    // The size is set by the writes themselves: only the data has to reach the disk first.
+    if (::fdatasync(fd_) != 0) err = errno, step = "flush";
+    if (::close(fd_) != 0 && !step) err = errno, step = "close";
+    fd_ = -1;
+    if (!step && ::rename(partial_.c_str(), final_.c_str()) != 0) err = errno, step = "replace";
+    if (step) {
+        ::unlink(partial_.c_str());
+        error = failure(final_, step, err).error;
+        return false;
+    }
+    std::string folder = platform::Files::directory_of(final_);
+    sync_folder(folder.empty() ? "." : folder);
+    return true;
+}
+
+void PartialFile::start_writeback() {
+#ifdef __linux__
+    // The disk writes what has arrived while the rest is still coming, so the flush at the end
+    // waits only for the last stretch. Only a start: nothing here waits for the disk.
+    const std::uint64_t in_file = size_ - buffer_.size();
+    if (in_file - written_back_ < writeback_step) return;
+    ::sync_file_range(fd_, static_cast<off_t>(written_back_), static_cast<off_t>(in_file - written_back_),
+                      SYNC_FILE_RANGE_WRITE);
+    written_back_ = in_file;
+#endif
+}
+
+void PartialFile::close_file() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void PartialFile::discard() {
+    std::vector<unsigned char>().swap(buffer_);
+    if (fd_ < 0) return;
+    // Removed while still locked, so no other download has opened the name meanwhile.
+    ::unlink(partial_.c_str());
+    close_file();
 }
 
 bool FileSystem::remove_file(const std::string& path, std::string& error) {

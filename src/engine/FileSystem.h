@@ -1,7 +1,9 @@
 #pragma once
 // Folders and files on POSIX. Every write goes through a temporary file in the target's folder
 // that is flushed and renamed over the target, so a crash leaves the old file or the new one.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -49,6 +51,44 @@ private:
     std::string packages_;
     std::string resources_;
     platform::Tasks& tasks_;
+};
+
+// A file written as its bytes arrive, under a partial name beside its final one; the final name
+// only ever holds a whole file. An open file that is neither committed nor kept is removed.
+class PartialFile {
+public:
+    PartialFile() = default;
+    ~PartialFile();
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    // Creates the partial file, or empties one an earlier run left. A partial file another
+    // download is writing at this moment is refused.
+    bool open(const std::string& partial_path, const std::string& final_path, std::string& error);
+    // Bytes are gathered and written a megabyte at a time.
+    bool write(const unsigned char* data, std::size_t size, std::string& error);
+    // Flushes the data, closes the file and renames it to the final name.
+    bool commit(std::string& error);
+    // Closes and removes the partial file.
+    void discard();
+
+    bool is_open() const { return fd_ >= 0; }
+    std::uint64_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t buffer_size = std::size_t{1} << 20;
+    static constexpr std::uint64_t writeback_step = std::uint64_t{2} << 20;
+
+    bool flush_buffer(std::string& error);
+    void start_writeback();
+    void close_file();
+
+    int fd_ = -1;
+    std::string partial_;
+    std::string final_;
+    std::uint64_t size_ = 0;
+    std::uint64_t written_back_ = 0;
+    std::vector<unsigned char> buffer_;
 };
 
 }  // namespace engine

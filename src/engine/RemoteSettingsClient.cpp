@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -29,21 +30,32 @@ struct RemoteSettingsClient::State {
         std::function<void()> handler;
     };
     json values = json::object();
-    std::vector<Subscriber> subscribers;
+    std::deque<Subscriber> subscribers;
     // Keys already warned about since the current document arrived: one warning each.
     mutable std::set<std::string> warned;
+    // A fetch asked while one is in flight (until its completion is delivered) joins it: one
+    // request, and a notice for each fetch asked.
+    bool in_flight = false;
+    int asked = 0;
 
     // Workers: saving and posting under one lock keeps the stored document and the values the
     // main thread applies in the same order.
     std::mutex save_mutex;
+    // The record's bytes on disk as this client last read or wrote them, none when unknown: an
+    // unchanged document is recognised without reading the file again.
+    std::optional<std::string> stored_record;
 
-    void notify() {
-        // Handlers subscribed during the notice hear the next one.
-        std::size_t n = subscribers.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (subscribers[i].alive.expired() || subscribers[i].object->destroy_pending()) continue;
-            auto handler = subscribers[i].handler;
-            handler();
+    // `times` notices in a row, one for each fetch a completion answers.
+    void notify(int times) {
+        for (int t = 0; t < times; ++t) {
+            // Handlers subscribed during a notice hear the next one. A deque keeps each handler in
+            // place while the ones it calls subscribe more.
+            std::size_t n = subscribers.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                Subscriber& s = subscribers[i];
+                if (s.alive.expired() || s.object->destroy_pending()) continue;
+                s.handler();
+            }
         }
         std::erase_if(subscribers, [](const Subscriber& s) { return s.alive.expired(); });
     }
@@ -86,16 +98,6 @@ std::optional<json> parse_document(const std::string& text, std::string& error,
 // carry a secret that has no business on disk.
 std::string source_key(const std::string& url) { return WebClient::redacted(url); }
 
-// Whether the stored record holds exactly these bytes; read no further than that.
-bool same_as_stored(const std::string& path, const std::string& record) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string old(record.size() + 1, '\0');
-    in.read(old.data(), static_cast<std::streamsize>(old.size()));
-    old.resize(static_cast<std::size_t>(in.gcount()));
-    return old == record;
-}
-
 }  // namespace
 
 RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester request, std::string stored_path,
@@ -112,6 +114,7 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
     bool too_large = !size_error && on_disk > max_stored_settings_bytes;
     auto text = too_large ? std::optional<std::string>(std::string()) : files.read_text(stored_path_);
     if (!text) return;  // first start: nothing fetched yet
+    if (!too_large) state_->stored_record = *text;
     std::string error;
     std::optional<json> stored;
     if (too_large || text->size() > max_stored_settings_bytes)
@@ -148,6 +151,9 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
         std::string error;
         std::string save_error;
     };
+    ++state_->asked;
+    if (state_->in_flight) return;
+    state_->in_flight = true;
     platform::Tasks& tasks = tasks_;
     platform::Log& log = log_;
     tasks_.run_in_background([&tasks, &log, state = state_, request = request_, url = url_, path = stored_path_] {
@@ -166,13 +172,17 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
             // Compact: indentation grows with the depth, and the record is read by this client only.
             std::string record = json{{"source", source_key(url)}, {"values", *outcome->doc}}.dump() + "\n";
             // An unchanged document is not written again at every start.
-            if (!same_as_stored(path, record)) {
+            if (state->stored_record != record) {
                 auto saved = FileSystem::write_atomically(path, reinterpret_cast<const unsigned char*>(record.data()),
                                                           record.size());
-                if (!saved.ok) outcome->save_error = saved.error;
+                if (saved.ok) state->stored_record = std::move(record);
+                else outcome->save_error = saved.error, state->stored_record.reset();
             }
         }
         tasks.post([&log, state, outcome] {
+            const int notices = state->asked;
+            state->asked = 0;
+            state->in_flight = false;
             if (!outcome->doc) {
                 log.warning("Remote settings fetch failed, the previous values stay: " + outcome->error);
             } else {
@@ -181,7 +191,7 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
                 state->values = std::move(*outcome->doc);
                 state->warned.clear();
             }
-            state->notify();
+            state->notify(notices);
         });
     });
 }

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
+#include "engine/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Task.h"
 
@@ -27,14 +29,10 @@ bool ascii_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 struct Body {
     static constexpr std::size_t block_size = std::size_t{1} << 20;
 
-    CURL* curl = nullptr;
     std::vector<unsigned char> bytes;
     std::vector<std::vector<unsigned char>> blocks;
     std::size_t received = 0;
-    std::size_t cap = 0;
     bool sized = false;
-    bool checked_size = false;
-    bool over_cap = false;
 
     // Bytes, not chars: a copy between the same element types is one memmove, not a loop.
     void append(const unsigned char* data, std::size_t n) {
@@ -70,21 +68,70 @@ struct Body {
     }
 };
 
+// Where the body goes as it arrives: into memory, into a partial file, or nowhere (an error
+// page bound for a file, or a download that has no place to keep its file).
+struct Receiver {
+    CURL* curl = nullptr;
+    Body* memory = nullptr;
+    PartialFile* file = nullptr;
+    std::size_t received = 0;
+    std::size_t cap = 0;
+    bool checked_size = false;
+    bool over_cap = false;
+    bool write_failed = false;
+    std::string write_error;
+    // Validators of the response the body belongs to; a redirect's are dropped at the next one.
+    std::string etag;
+    std::string last_modified;
+};
+
 std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
-    auto& body = *static_cast<Body*>(user);
-    if (!body.checked_size) {
-        body.checked_size = true;
+    auto& r = *static_cast<Receiver*>(user);
+    if (!r.checked_size) {
+        r.checked_size = true;
         curl_off_t length = -1;
-        if (curl_easy_getinfo(body.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
-            body.sized = true;
-            body.bytes.reserve(std::min(static_cast<std::size_t>(length), body.cap));
+        if (r.memory && curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0) {
+            r.memory->sized = true;
+            r.memory->bytes.reserve(std::min(static_cast<std::size_t>(length), r.cap));
         }
+        // An error page is no part of the file.
+        long status = 0;
+        curl_easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) r.file = nullptr;
     }
-    if (n > body.cap - body.received) {
-        body.over_cap = true;
+    if (n > r.cap - r.received) {
+        r.over_cap = true;
         return 0;  // ends the transfer with a write error
     }
-    body.append(reinterpret_cast<const unsigned char*>(data), n);
+    r.received += n;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (r.memory) r.memory->append(bytes, n);
+    if (r.file && !r.file->write(bytes, n, r.write_error)) {
+        r.write_failed = true;
+        return 0;
+    }
+    return n;
+}
+
+// "ETag: \"abc\"\r\n" -> the value of the two headers a later ranged request would send back.
+std::size_t on_header(char* data, std::size_t, std::size_t n, void* user) {
+    auto& r = *static_cast<Receiver*>(user);
+    std::string_view line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        r.etag.clear();
+        r.last_modified.clear();
+        return n;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return n;
+    std::string name;
+    for (char c : line.substr(0, colon)) name += static_cast<char>(ascii_alpha(static_cast<unsigned char>(c)) ? (c | 0x20) : c);
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    if (name == "etag") r.etag = value;
+    else if (name == "last-modified") r.last_modified = value;
     return n;
 }
 
@@ -167,20 +214,24 @@ WebClient::WebClient(WebOptions options, platform::Tasks& tasks, platform::Log& 
 
 WebClient::~WebClient() { stop_->store(true); }
 
-WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool>& stop, const std::string& url) {
+namespace {
+
+// One GET with the body handed to the receiver; the response carries no bytes.
+WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, const std::string& url,
+                     Receiver& receiver) {
+    using R = WebClient;
     std::string scheme = scheme_of(url);
     if (scheme.empty())
-        return network_error("The address \"" + redacted(url) + "\" has no scheme (http, https or file)");
+        return network_error("The address \"" + R::redacted(url) + "\" has no scheme (http, https or file)");
     if (scheme != "http" && scheme != "https" && scheme != "file")
         return network_error("Unsupported address scheme \"" + scheme + "\" (http, https or file)");
     if (scheme == "file" && !options.allow_file_urls)
-        return network_error("File addresses are not allowed here: " + redacted(url));
+        return network_error("File addresses are not allowed here: " + R::redacted(url));
 
     CURL* curl = curl_easy_init();
     if (!curl) return network_error("Could not start a web request");
-    Body body;
-    body.curl = curl;
-    body.cap = options.max_bytes;
+    receiver.curl = curl;
+    receiver.cap = options.max_bytes;
     char errbuf[CURL_ERROR_SIZE] = {0};
     std::string no_proxy = no_proxy_list();
 
@@ -203,7 +254,9 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     // Large reads: a pack arrives in a few hundred pieces instead of thousands.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receiver);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     Progress progress;
@@ -227,9 +280,10 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     }
     curl_easy_cleanup(curl);
 
+    if (code != CURLE_OK && receiver.write_failed) return r;  // the file failed, not the transfer
     if (code != CURLE_OK) {
         r.network_error = true;
-        if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+        if (receiver.over_cap || code == CURLE_FILESIZE_EXCEEDED)
             r.error = "Download stopped: larger than the limit of " + size_text(options.max_bytes);
         else if (!refused_redirect.empty())
             r.error = "Refused a redirect to a " + scheme_of(refused_redirect) + " address (http or https only)";
@@ -245,12 +299,41 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
         // A body cut short is never handed on as if it were the file.
         return r;
     }
-    r.bytes = body.take();
     if (r.status >= 400) {
         r.error_status = true;
         r.error = "HTTP status " + std::to_string(r.status);
     }
     return r;
+}
+
+}  // namespace
+
+WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool>& stop, const std::string& url) {
+    Body body;
+    Receiver receiver;
+    receiver.memory = &body;
+    WebResponse r = transfer(options, stop, url, receiver);
+    if (!r.network_error) r.bytes = body.take();
+    return r;
+}
+
+platform::DownloadResult WebClient::perform_download(const WebOptions& options, const std::atomic<bool>& stop,
+                                                     const std::string& url, const platform::DownloadTarget& target) {
+    platform::DownloadResult d;
+    PartialFile file;
+    Receiver receiver;
+    std::string open_error;
+    if (!target.path.empty() && file.open(target.partial_path, target.path, open_error)) receiver.file = &file;
+    d.response = transfer(options, stop, url, receiver);
+    d.size = receiver.received;
+    d.etag = receiver.etag;
+    d.last_modified = receiver.last_modified;
+    if (d.response.network_error || d.response.error_status) return d;  // the partial file goes with `file`
+    if (target.path.empty()) return d;
+    if (!receiver.file) d.save_error = open_error;
+    else if (receiver.write_failed) d.save_error = receiver.write_error;
+    else d.saved = file.commit(d.save_error);
+    return d;
 }
 
 platform::Async<WebResponse> WebClient::get(const std::string& url) {
@@ -263,6 +346,22 @@ platform::Async<WebResponse> WebClient::get(const std::string& url) {
         // Logged from the main thread, so the log's order is the same in every run.
         tasks.post([&log, state, url, result] {
             if (result->network_error) log.warning("Web request for " + redacted(url) + " failed: " + result->error);
+            state->complete(std::move(*result));
+        });
+    });
+    return op;
+}
+
+platform::Async<platform::DownloadResult> WebClient::download(const std::string& url, platform::DownloadTarget target) {
+    platform::Async<platform::DownloadResult> op;
+    auto state = op.state();
+    platform::Tasks& tasks = tasks_;
+    platform::Log& log = log_;
+    tasks_.run_in_background([&tasks, &log, state, url, target = std::move(target), options = options_, stop = stop_] {
+        auto result = std::make_shared<platform::DownloadResult>(perform_download(options, *stop, url, target));
+        tasks.post([&log, state, url, result] {
+            if (result->response.network_error)
+                log.warning("Web request for " + redacted(url) + " failed: " + result->response.error);
             state->complete(std::move(*result));
         });
     });

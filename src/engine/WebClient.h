@@ -38,6 +38,7 @@ public:
     ~WebClient() override;
 
     platform::Async<platform::WebResponse> get(const std::string& url) override;
+    platform::Async<platform::DownloadResult> download(const std::string& url, platform::DownloadTarget target) override;
 
     using Requester = std::function<platform::WebResponse(const std::string& url)>;
     // A blocking GET for other engine services' worker jobs. It holds copies of the options,
@@ -52,6 +53,10 @@ public:
     static std::string redacted(const std::string& url);
     // "file:///a/b%20c.json" for "/a/b c.json"; relative paths are made absolute first.
     static std::string file_url(const std::string& path);
+
+    // The download itself, blocking: for worker jobs and benchmarks.
+    static platform::DownloadResult perform_download(const WebOptions& options, const std::atomic<bool>& stop,
+                                                     const std::string& url, const platform::DownloadTarget& target);
 
 private:
     static platform::WebResponse perform(const WebOptions& options, const std::atomic<bool>& stop,

@@ -247,8 +247,32 @@ platform::Task<> downloadAsset(MenuEntry e) {
     }
     if (row.logs_address) e.self->log().info(address);
 
-    auto request = e.self->services().web->get(address);
-    platform::WebResponse response = co_await request;
+    // The file is saved under the name the loading task looks for. The body is written to it as
+    // it arrives, so the name and its folder are settled before the request; what stops the
+    // save is told after the request, in the order a save after the transfer would tell it.
+    std::optional<std::string> saved_name;
+    if (row.pack_name == N::LinkOrObjectName) saved_name = link_name(text_of(e.mUri));
+    else saved_name = current_pack_name(e);
+    const bool confined = saved_name && stays_in_folder(*saved_name);
+    const std::string path = confined ? cache_path(*e.self, *saved_name) : std::string();
+    std::string folder_error;
+    if (confined) {
+        platform::Files& files = *e.self->services().files;
+        auto making = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+            const std::string folder = platform::Files::directory_of(path);
+            std::string error;
+            if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
+                return error;
+            return std::string();
+        });
+        folder_error = co_await making;
+    }
+    // Without a place for the file the transfer still runs, and its outcome is told as before.
+    const bool keeps = confined && folder_error.empty();
+    auto request = e.self->services().web->download(address, keeps ? platform::DownloadTarget::beside(path)
+                                                                    : platform::DownloadTarget{});
+    platform::DownloadResult result = co_await request;
+    const platform::WebResponse& response = result.response;
     // An error page is not a pack: an error status fails the download as a lost connection does.
     if (response.network_error || response.error_status) {
         e.self->log().info("Error while Downloading Data: " + response.error);
@@ -257,66 +281,30 @@ platform::Task<> downloadAsset(MenuEntry e) {
     }
     e.self->log().info("Success");
 
-    // The file is saved under the name the loading task looks for. A link without a link name
-    // names no file to save.
-    std::string saved_name;
-    if (row.pack_name == N::LinkOrObjectName) {
-        auto link = link_name(text_of(e.mUri));
-        if (!link) co_return;
-        saved_name = *link;
-    } else {
-        std::optional<std::string> name = current_pack_name(e);
-        if (!name) co_return;
-        saved_name = *name;
-    }
-    const std::optional<std::string> target = confined_cache_path(e, "downloadAsset", saved_name);
-    if (!target) {
+    // A link without a link name names no file to save.
+    if (!saved_name) co_return;
+    if (!confined_cache_path(e, "downloadAsset", *saved_name)) {
         hide_overlay(e);
         show_not_opened(e);
         co_return;
     }
-    platform::Task<SaveOutcome> saving = save(e, std::move(response.bytes), *target);
-    SaveOutcome outcome = co_await std::move(saving);
-    if (outcome == SaveOutcome::NoFolder) {
+    if (!folder_error.empty()) {
+        e.self->log().warning(folder_error);
         hide_overlay(e);
         show_not_opened(e);
         co_return;
     }
+    log_save(e, path, result.saved, result.save_error);
     platform::Task<> reload = LoadObject(e, true);
     co_await std::move(reload);
 }
 
-platform::Task<SaveOutcome> save(MenuEntry e, std::vector<unsigned char> data, std::string path) {
-    struct Result {
-        SaveOutcome outcome = SaveOutcome::Saved;
-        std::string error;
-    };
-    platform::Files& files = *e.self->services().files;
-    // The folder and the write are file work: off the main thread, so a large pack never holds
-    // up a frame.
-    auto writing = platform::in_background<Result>(
-        *e.self->services().tasks, [&files, path, data = std::move(data)]() -> Result {
-            const std::string folder = platform::Files::directory_of(path);
-            std::string error;
-            if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
-                return {SaveOutcome::NoFolder, error};
-            platform::WriteResult w = files.write_all(path, data);
-            if (!w.ok) return {SaveOutcome::WriteFailed, w.error};
-            return {};
-        });
-    Result r = co_await writing;
+void log_save(const MenuEntry& e, const std::string& path, bool saved, const std::string& error) {
     const std::string shown = with_backslashes(path);
-    switch (r.outcome) {
-        case SaveOutcome::Saved:
-            e.self->log().info("Saved Data to: " + shown);
-            break;
-        case SaveOutcome::WriteFailed:
-            e.self->log().warning("Failed To Save Data to: " + shown);
-            e.self->log().warning("Error: " + r.error);
-            break;
-        case SaveOutcome::NoFolder:
-            e.self->log().warning(r.error);
-            break;
+    if (saved) {
+        e.self->log().info("Saved Data to: " + shown);
+        return;
     }
-    co_return r.outcome;
+    e.self->log().warning("Failed To Save Data to: " + shown);
+    e.self->log().warning("Error: " + error);
 }

@@ -83,13 +83,11 @@ void press_entry(const MenuEntry& entry);
 // The loading task. After a download it reads the file just saved; when that does not load,
 // the file is removed, the overlay hidden and the notice shown, with no second download.
 platform::Task<> LoadObject(MenuEntry entry, bool after_download = false);
-// The download task: GET, save, then a loading task of the saved file.
+// The download task: GET into the pack cache file, then a loading task of the saved file.
 platform::Task<> downloadAsset(MenuEntry entry);
 
-enum class SaveOutcome { Saved, WriteFailed, NoFolder };
-// Writes the bytes atomically on a worker thread, creating the folder first; logs the outcome
-// and ends with it.
-platform::Task<SaveOutcome> save(MenuEntry entry, std::vector<unsigned char> data, std::string path);
+// Logs how the save of a download went: "Saved Data to: " the path, or the failure and its reason.
+void log_save(const MenuEntry& entry, const std::string& path, bool saved, const std::string& error);
 
 // The pack cache path of a pack name: data folder / "AssetData" / (name + ".vexa3d").
 std::string cache_path(const platform::Component& entry, const std::string& pack_name);

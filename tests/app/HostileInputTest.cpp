@@ -165,16 +165,17 @@ TEST(HostileInput, ServersTooSlowToFinish) {
         });
         engine::SceneLoadError error;
         ASSERT_TRUE(t->runtime.load_scene_text("{\"objects\":[]}", error)) << error.message();
+        // Four fetches in flight together: they share one request.
         for (int i = 0; i < 4; ++i) t->runtime.services().remote->fetch({}, {});
         // Frames go on while the server is asked and answers slowly.
         auto until = std::chrono::steady_clock::now() + 5s;
         int frames = 0;
-        while ((server.hits(path) < 4 || frames < 120) && std::chrono::steady_clock::now() < until) {
+        while ((server.hits(path) < 1 || frames < 120) && std::chrono::steady_clock::now() < until) {
             t->runtime.frame();
             ++frames;
             std::this_thread::sleep_for(2ms);
         }
-        EXPECT_EQ(server.hits(path), 4);
+        EXPECT_EQ(server.hits(path), 1);
         EXPECT_TRUE(t->runtime.scheduler().pending());
         auto closing = std::async(std::launch::async, [&] { t.reset(); });
         EXPECT_EQ(closing.wait_for(10s), std::future_status::ready) << "closing waited for the server";

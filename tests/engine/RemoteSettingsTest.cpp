@@ -1,12 +1,17 @@
 // Remote settings: every subscriber hears every completion, failures keep the values, the last
 // good document carries over to an offline start, wrong types read as defaults.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "engine/WebClient.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Web.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "shell/RemoteSettingsReader.h"
 #include "support/LoopbackServer.h"
 #include "support/TestComponents.h"
 #include "support/TestRuntime.h"
@@ -71,12 +76,13 @@ TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
     EXPECT_TRUE(remote.flag("adBool", false));
     EXPECT_EQ(remote.text("urlIOS", ""), "http://127.0.0.1:9/ios/");
 
-    // Two fetches in flight: two notices each.
+    // Two fetches in flight: one request between them, still two notices each.
     remote.fetch({{"user", "ignored"}}, {});
     remote.fetch({}, {{"app", "ignored"}});
     settle(t);
     EXPECT_EQ(lessons.heard.size(), 3u);
     EXPECT_EQ(quiz.heard.size(), 3u);
+    EXPECT_EQ(server.hits("/settings.json"), 2);
 
     // A subscriber whose object is being destroyed hears nothing, then or later.
     t.at("/Quiz").destroy();
@@ -86,7 +92,7 @@ TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
     settle(t);
     EXPECT_EQ(lessons.heard.size(), 5u);
     EXPECT_EQ(quiz.heard.size(), 3u);
-    EXPECT_EQ(server.hits("/settings.json"), 5);
+    EXPECT_EQ(server.hits("/settings.json"), 4);
 }
 
 TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
@@ -385,5 +391,101 @@ TEST(RemoteSettings, TheStoredDocumentIsCompactAndWrittenOnlyWhenItChanges) {
     }
     EXPECT_NE(fs::last_write_time(stored), long_ago);
     EXPECT_NE(read_file(stored).find("\"adInt\":8"), std::string::npos);
+    fs::remove_all(data);
+}
+
+namespace {
+
+// Watches one file name in a folder: how often it was opened, and how often a file was renamed
+// onto it (each atomic write is one).
+class FileWatch {
+public:
+    FileWatch(const fs::path& folder, std::string name) : name_(std::move(name)) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_MOVED_TO);
+    }
+    ~FileWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+
+    struct Counts {
+        int opened = 0;
+        int replaced = 0;
+    };
+    // The events since the last call.
+    Counts take() {
+        Counts c;
+        alignas(inotify_event) char buf[64 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) {
+            for (char* p = buf; p < buf + n;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if (e->len > 0 && name_ == e->name) {
+                    c.opened += (e->mask & IN_OPEN) != 0;
+                    c.replaced += (e->mask & IN_MOVED_TO) != 0;
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return c;
+    }
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+}  // namespace
+
+// A start whose rows each ask for the settings: one request, the stored record read once (at
+// construction) and written at most once, and every row hears every fetch it and the others asked.
+TEST(RemoteSettings, FetchesOfOneStartShareOneRequestOneReadAndAtMostOneSave) {
+    constexpr int kRows = 40;
+    fs::path data = make_temp_dir("remote-join");
+    LoopbackServer server;
+    server.route("/settings.json", Reply::ok(kDocument));
+    auto options = [&](engine::RuntimeOptions& o) {
+        o.settings_url = server.url("/settings.json");
+        o.data_dir = data.string();
+    };
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < kRows; ++i) scene += std::string(i ? "," : "") + R"({"name": "R)" + std::to_string(i) + R"(", "components": [{"type": "Counter"}]})";
+    scene += "]}";
+
+    struct Case {
+        const char* what;
+        const char* document;
+        int opened;    // reads of the stored record in the start
+        int replaced;  // writes of it
+    };
+    const Case cases[] = {
+        {"first start: nothing stored", kDocument, 0, 1},
+        {"the same document again", kDocument, 1, 0},
+        {"a changed document", R"({"urlAndroid": "http://127.0.0.1:9/new/"})", 1, 1},
+    };
+    FileWatch watch(data, "RemoteSettings.json");
+    ASSERT_TRUE(watch.ok());
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("/settings.json", Reply::ok(c.document));
+        TestRuntime t(options);
+        t.load(scene);
+        std::vector<std::vector<std::string>> heard(kRows);
+        platform::RemoteSettings& remote = *t.runtime.services().remote;
+        for (int i = 0; i < kRows; ++i) {
+            auto& row = *t.at("/R" + std::to_string(i)).get<Counter>();
+            subscribe_and_fetch(row, [&heard, &remote, i] { heard[i].push_back(remote.text("urlAndroid", "")); });
+        }
+        settle(t);
+        EXPECT_EQ(server.hits("/settings.json"), ++requests);
+        const std::string url = remote.text("urlAndroid", "");
+        for (int i = 0; i < kRows; ++i)
+            EXPECT_EQ(heard[i], std::vector<std::string>(kRows, url)) << "row " << i;
+        FileWatch::Counts counts = watch.take();
+        EXPECT_EQ(counts.opened, c.opened);
+        EXPECT_EQ(counts.replaced, c.replaced);
+    }
+    EXPECT_NE(read_file(data / "RemoteSettings.json").find("/new/"), std::string::npos);
     fs::remove_all(data);
 }

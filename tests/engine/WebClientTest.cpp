@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
@@ -231,4 +234,181 @@ TEST(WebClient, RedactedAddresses) {
     };
     for (auto [in, out] : cases) EXPECT_EQ(engine::WebClient::redacted(in), out) << in;
     EXPECT_EQ(engine::WebClient::file_url("/a b/ç.json"), "file:///a%20b/%C3%A7.json");
+}
+
+namespace {
+
+// Bytes in a pattern that shows a misplaced or repeated piece.
+std::string pattern(std::size_t size) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i % 251);
+    return s;
+}
+
+// Runs the scheduler until every operation is done or 20 s have passed.
+template <class T>
+void wait_all(TestRuntime& t, std::vector<platform::Async<T>>& ops) {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    auto all_done = [&] { return std::all_of(ops.begin(), ops.end(), [](auto& op) { return op.done(); }); };
+    while (!all_done() && std::chrono::steady_clock::now() < deadline) {
+        t.runtime.scheduler().drain(false);
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+}  // namespace
+
+// A download goes to its partial file and takes the final name only when the transfer completed
+// with a success status; everything else leaves no partial file and the old file as it was.
+TEST(WebClient, DownloadsBecomeTheirFileOnlyWhenCompleteTable) {
+    namespace fs = std::filesystem;
+    TestRuntime t;
+    LoopbackServer server;
+    const fs::path root = make_temp_dir("web-downloads");
+
+    // Larger than the client's reading blocks.
+    const std::string body = pattern(std::size_t{2} << 20 | 12345);
+    const std::string validators = "ETag: \"v7\"\r\nLast-Modified: Tue, 01 Dec 2026 10:00:00 GMT\r\n";
+    server.route("/sized", raw("HTTP/1.1 200 OK\r\n" + validators + "Content-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body));
+    server.route("/unsized", raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body));
+    server.route("/moved", raw("HTTP/1.1 302 Found\r\nETag: \"redirect\"\r\nLocation: /sized\r\n"
+                               "Content-Length: 5\r\nConnection: close\r\n\r\nmoved"));
+    server.route("/empty", Reply::ok(""));
+    server.route("/missing", Reply::with_status(404, "<html>not here</html>"));
+    server.route("/short", raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + std::string(50, 'x')));
+    server.route("/cut-chunked", raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                     "5\r\nhello\r\n10\r\nonly-six"));
+    const std::string huge(std::size_t{5} << 20, 'h');
+    server.route("/huge-sized", Reply::ok(huge));
+    server.route("/huge-unsized", raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + huge));
+
+    engine::WebOptions options;
+    options.max_bytes = std::size_t{4} << 20;
+    engine::WebClient web(options, t.runtime.scheduler(), t.runtime.log());
+
+    struct Case {
+        const char* name;
+        const char* path;
+        bool old_file;                       // a file of an earlier download is in place
+        bool network_error;
+        bool error_status;
+        const char* error_part;              // in the transfer's error, or the save's
+        std::optional<std::string> after;    // the file afterwards; none: absent
+        const char* etag;
+    };
+    const std::string old = "old pack";
+    const std::vector<Case> cases = {
+        {"sized", "/sized", false, false, false, "", body, "\"v7\""},
+        {"unsized, replacing the old file", "/unsized", true, false, false, "", body, ""},
+        {"redirected: the validators of the answer", "/moved", false, false, false, "", body, "\"v7\""},
+        {"empty body", "/empty", false, false, false, "", std::string(), ""},
+        {"error status", "/missing", false, false, true, "HTTP status 404", std::nullopt, ""},
+        {"error status, old file kept", "/missing", true, false, true, "HTTP status 404", old, ""},
+        {"shorter than Content-Length", "/short", false, true, false, "50 bytes remaining", std::nullopt, ""},
+        {"cut short, old file kept", "/cut-chunked", true, true, false, "transfer closed", old, ""},
+        {"over the cap, sized", "/huge-sized", false, true, false, "larger than the limit of 4 MB", std::nullopt, ""},
+        {"over the cap, unsized", "/huge-unsized", false, true, false, "larger than the limit of 4 MB", std::nullopt, ""},
+    };
+
+    std::vector<platform::DownloadTarget> targets;
+    std::vector<platform::Async<platform::DownloadResult>> ops;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const fs::path folder = root / std::to_string(i);
+        fs::create_directories(folder);
+        targets.push_back(platform::DownloadTarget::beside((folder / "m1.vexa3d").string()));
+        // A partial file an interrupted run left is emptied, never continued.
+        write_file(targets.back().partial_path, std::string("stale part"));
+        if (cases[i].old_file) write_file(targets.back().path, old);
+        ops.push_back(web.download(server.url(cases[i].path), targets.back()));
+    }
+    wait_all(t, ops);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ops[i].done()) << "download did not end";
+        const platform::DownloadResult& d = ops[i].value();
+        EXPECT_EQ(d.response.network_error, c.network_error) << d.response.error;
+        EXPECT_EQ(d.response.error_status, c.error_status);
+        EXPECT_TRUE(d.response.bytes.empty()) << "the body is not held in memory";
+        const std::string& error = d.response.error.empty() ? d.save_error : d.response.error;
+        if (*c.error_part) {
+            EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "");
+        }
+        const bool ok = !c.network_error && !c.error_status;
+        EXPECT_EQ(d.saved, ok);
+        if (ok) {
+            EXPECT_EQ(d.size, c.after->size());
+        }
+        EXPECT_EQ(d.etag, c.etag);
+        if (std::string(c.etag) == "\"v7\"") {
+            EXPECT_EQ(d.last_modified, "Tue, 01 Dec 2026 10:00:00 GMT");
+        }
+        EXPECT_FALSE(fs::exists(targets[i].partial_path));
+        EXPECT_EQ(fs::exists(targets[i].path), c.after.has_value());
+        if (c.after) {
+            EXPECT_TRUE(read_file(targets[i].path) == *c.after) << "the file differs from what was sent";
+        }
+    }
+    fs::remove_all(root);
+}
+
+// The body is on disk while it arrives, under the partial name only; a second download into the
+// same file meanwhile is refused rather than writing into the first one's file; a folder where
+// the file should be fails the save, not the transfer.
+TEST(WebClient, ADownloadIsWrittenAsItArrives) {
+    namespace fs = std::filesystem;
+    TestRuntime t;
+    LoopbackServer server;
+    const fs::path root = make_temp_dir("web-streamed");
+    const std::string body = pattern(std::size_t{3} << 20);
+    const std::size_t first = std::size_t{1} << 20;
+    Reply slow = raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                     body.substr(0, first));
+    slow.drip = body.substr(first);
+    slow.drip_piece = 256 << 10;
+    slow.drip_every = 100ms;
+    server.route("/slow", slow);
+    server.route("/quick", Reply::ok("quick"));
+    engine::WebClient web(engine::WebOptions{}, t.runtime.scheduler(), t.runtime.log());
+
+    const auto target = platform::DownloadTarget::beside((root / "m1.vexa3d").string());
+    auto op = web.download(server.url("/slow"), target);
+    auto written = [&] {
+        std::error_code ec;
+        auto n = fs::file_size(target.partial_path, ec);
+        return ec ? 0 : n;
+    };
+    // Not drained meanwhile: the download cannot be reported done, only its file can grow.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (written() < first && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
+    ASSERT_LT(written(), body.size()) << "the server's pieces should still be coming";
+    EXPECT_GE(fs::file_size(target.partial_path), first);
+    EXPECT_FALSE(fs::exists(target.path)) << "the final name only ever holds the whole file";
+
+    const std::atomic<bool> no_stop{false};
+    platform::DownloadResult second = engine::WebClient::perform_download(web.options(), no_stop, server.url("/quick"), target);
+    EXPECT_FALSE(second.response.network_error);
+    EXPECT_FALSE(second.saved);
+    EXPECT_NE(second.save_error.find("another download is writing"), std::string::npos) << second.save_error;
+
+    std::vector<platform::Async<platform::DownloadResult>> ops{op};
+    wait_all(t, ops);
+    ASSERT_TRUE(op.done());
+    EXPECT_TRUE(op.value().saved) << op.value().response.error << op.value().save_error;
+    EXPECT_TRUE(read_file(target.path) == body);
+    EXPECT_FALSE(fs::exists(target.partial_path));
+
+    const auto blocked = platform::DownloadTarget::beside((root / "folder.vexa3d").string());
+    fs::create_directories(blocked.path);
+    platform::DownloadResult d = engine::WebClient::perform_download(web.options(), no_stop, server.url("/quick"), blocked);
+    EXPECT_FALSE(d.response.network_error);
+    EXPECT_FALSE(d.saved);
+    EXPECT_EQ(d.save_error.rfind("Could not replace", 0), 0u) << d.save_error;
+    EXPECT_FALSE(fs::exists(blocked.partial_path));
+    EXPECT_TRUE(fs::is_directory(blocked.path));
+    fs::remove_all(root);
 }

@@ -53,6 +53,7 @@ TEST(PhotoLoad, FirstPressDownloadsSavesAndImportsOnceThenTheSecondImportsFromMe
                                                       "I: " + w.base_url() + "Matematike/m1", "I: Success",
                                                       "I: Saved Data to: " + shown}));
     EXPECT_EQ(read_file(saved), pack);
+    EXPECT_FALSE(fs::exists(saved.string() + ".part"));
     EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 1);
 
     auto& viewer = w.get<PhotoManager>("/App/LessonScreen");
@@ -122,6 +123,7 @@ TEST(PhotoLoad, AFailedDownloadHidesTheOverlayImportsNothingAndLeavesNoFileBehin
 
         EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 1) << "one download a press";
         EXPECT_FALSE(fs::exists(w.cache() / "Matematike" / "m1.vexa3d"));
+        EXPECT_FALSE(fs::exists(w.cache() / "Matematike" / "m1.vexa3d.part"));
         EXPECT_FALSE(w.active("/App/Loading/Overlay"));
         EXPECT_TRUE(w.active("/App/Lessons"));
         EXPECT_FALSE(w.active("/App/LessonScreen"));
@@ -244,6 +246,28 @@ TEST(PhotoLoad, APackWithNoPagesIsRefusedAndLeavesThePackCache) {
                                                       "I: " + w.base_url() + "Matematike/m1", "I: Success",
                                                       "I: Saved Data to: " + shown}));
     EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 2);
+    EXPECT_EQ(names(w.get<PhotoManager>("/App/LessonScreen").Images), (std::vector<std::string>{"001", "002"}));
+    EXPECT_TRUE(w.active("/App/LessonScreen"));
+}
+
+// A pack larger than the web client's reading blocks, sent without a length: what the lesson
+// opens from is the file as the server sent it, and no partial file stays beside it.
+TEST(PhotoLoad, ALargePackSentWithoutALengthIsSavedWholeAndOpens) {
+    EntryWorld w(kRow);
+    std::vector<engine::PackEntry> entries = lesson_pack({"001", "002"});
+    std::vector<unsigned char> filler(std::size_t{3} << 20);
+    std::uint32_t x = 1;
+    for (auto& b : filler) b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
+    entries.push_back({"extra.bin", filler, false});
+    const std::string pack = pack_bytes(entries);
+    w.server.route("/packs/Matematike/m1", Reply::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack));
+
+    const fs::path saved = w.cache() / "Matematike" / "m1.vexa3d";
+    std::vector<std::string> lines = press_row(w);
+    ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[3].rfind("I: Saved Data to: ", 0), 0u) << lines[3];
+    EXPECT_TRUE(read_file(saved) == pack) << "the saved file differs from what was sent";
+    EXPECT_FALSE(fs::exists(saved.string() + ".part"));
     EXPECT_EQ(names(w.get<PhotoManager>("/App/LessonScreen").Images), (std::vector<std::string>{"001", "002"}));
     EXPECT_TRUE(w.active("/App/LessonScreen"));
 }

@@ -88,7 +88,7 @@ TEST(StartMenu, SetsTheFrameRateAndNothingElse) {
     EXPECT_TRUE(app.runtime.services().download_cache->compression());
 }
 
-TEST(RemoteSettingsReaders, SixReadersRequestSixFetchesAndEachHearsEveryCompletion) {
+TEST(RemoteSettingsReaders, SixReadersShareOneRequestAndEachHearsEveryCompletion) {
     LoopbackServer server;
     server.route("/settings.json", Reply::ok(settings("https://a.example/", "https://i.example/", true, 4)));
     App app([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
@@ -96,7 +96,7 @@ TEST(RemoteSettingsReaders, SixReadersRequestSixFetchesAndEachHearsEveryCompleti
     EXPECT_EQ(app.get<PhotoLoad>("/L1").config_url, "scene value") << "until the first completion";
 
     app.runtime.idle(600);
-    EXPECT_EQ(server.hits("/settings.json"), 6);
+    EXPECT_EQ(server.hits("/settings.json"), 1);
     EXPECT_EQ(app.get<PhotoLoad>("/L1").config_url, "https://a.example/");
     EXPECT_EQ(app.get<PhotoLoad>("/L2").config_url, "https://i.example/");
     EXPECT_EQ(app.get<PhotoLoad>("/L3").config_url, "https://a.example/");
@@ -123,7 +123,7 @@ TEST(RemoteSettingsReaders, AFailedFetchStoresWhatTheServiceHoldsOrTheDefaults) 
     App app([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
     app.open(kReaders);
     app.runtime.idle(600);
-    EXPECT_EQ(server.hits("/settings.json"), 6);
+    EXPECT_EQ(server.hits("/settings.json"), 1);
     for (const char* p : {"/L1", "/L2", "/L3"}) EXPECT_EQ(app.get<PhotoLoad>(p).config_url, "") << p;
     EXPECT_EQ(app.get<QuizLoad>("/Q1").config_url, "");
     EXPECT_FALSE(app.get<AdManager>("/Ads").adBool);
