@@ -47,6 +47,19 @@ SDL_FPoint point(Vec2 v) { return {v.x, v.y}; }
 Renderer::Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log)
     : surface_(std::move(surface)), textures_(&log) {
     mapping_.height = surface_->height();
+    find_shape_format();
+}
+
+void Renderer::find_shape_format() {
+    shape_format_ = 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(surface_->sdl_renderer(), &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    // The software renderer blends a triangle from a surface of the screen's format, or of
+    // ARGB8888 when that has no alpha.
+    const std::uint32_t screen = surface_->pixel_format();
+    shape_format_ = screen != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_ALPHA(screen)
+                        ? screen
+                        : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 std::unique_ptr<Renderer> Renderer::finish(std::unique_ptr<DrawingSurface> surface, const RendererFonts& fonts,
@@ -72,8 +85,10 @@ void Renderer::resize(int width, int height) {
     if (surface_->remade_on_resize()) {
         textures_.clear();
         text_.clear();
+        shapes_.clear();
     }
     surface_->resize(width, height);
+    find_shape_format();
     // The flip follows the new height at once; the scale waits for the next frame or hit test.
     mapping_.height = surface_->height();
 }
@@ -175,7 +190,8 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
         }
         vert(0, 0), vert(w, 0), vert(w, h), vert(0, 0), vert(w, h), vert(0, h);
     } else {
-        // A fan around the centre through the four rounded corners.
+        // A fan around the centre through the four rounded corners. An upright one is drawn
+        // from its pieces when it can be, with the same pixels.
         std::vector<Vec2> ring;
         const int steps = 8;
         const Vec2 centres[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
@@ -189,6 +205,9 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
             const Vec2& q = ring[(i + 1) % ring.size()];
             vert(w / 2, h / 2), vert(p.x, p.y), vert(q.x, q.y);
         }
+        if (shape_pieces_ && shape_format_ && upright(point(corner(0, 0)), point(corner(w, 0)), point(corner(w, h))) &&
+            shapes_.draw(sdl, shape_format_, v.data(), static_cast<int>(v.size())))
+            return;
     }
     SDL_RenderGeometry(sdl, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/DrawingSurface.h"
+#include "engine/RoundedShapes.h"
 #include "engine/ScreenMapping.h"
 #include "engine/TextPainter.h"
 #include "engine/TextureCache.h"
@@ -74,8 +75,16 @@ public:
     void set_texture_budget(std::size_t bytes) { textures_.set_budget(bytes); }
     std::size_t texture_budget() const { return textures_.budget(); }
 
+    // Upright rounded shapes come from pieces made once (see RoundedShapes.h) on a software
+    // renderer; off, every one goes through the geometry path (to compare the two).
+    void set_shape_pieces(bool on) { shape_pieces_ = on; }
+    std::size_t shapes_kept() const { return shapes_.size(); }
+    std::size_t shape_bytes() const { return shapes_.bytes(); }
+    void set_shape_bounds(std::size_t shapes, std::size_t bytes) { shapes_.set_bounds(shapes, bytes); }
+
 private:
     Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log);
+    void find_shape_format();
     static std::unique_ptr<Renderer> finish(std::unique_ptr<DrawingSurface> surface, const RendererFonts& fonts,
                                             platform::Log& log, std::string& error);
     // Fits the scene's root to the screen as it is now.
@@ -95,6 +104,10 @@ private:
     ScreenMapping mapping_;
     TextureCache textures_;
     TextPainter text_;
+    RoundedShapes shapes_;
+    // The format a software renderer blends triangles through; 0 on any other renderer.
+    std::uint32_t shape_format_ = 0;
+    bool shape_pieces_ = true;
     const platform::Control* held_ = nullptr;
 };
 
