@@ -205,10 +205,12 @@ struct DemoLesson {
     }
 };
 
-// Argument 1: rounded shapes from their pieces; 0: all through the geometry path, as before.
+// Argument 1: rounded shapes from their pieces and what the screen's opaque panel covers left
+// unpainted; 0: as before, every shape through the geometry path and everything painted.
 void BM_FrameOfTheDemoLessonScreen(benchmark::State& state) {
     DemoLesson lesson;
     lesson.renderer().set_shape_pieces(state.range(0) != 0);
+    lesson.renderer().set_skip_covered(state.range(0) != 0);
     lesson.frame();
     for (auto _ : state) lesson.frame();
     state.counters["shapes_kept"] = static_cast<double>(lesson.renderer().shapes_kept());
@@ -259,7 +261,7 @@ int main(int argc, char** argv) {
 
     auto ratio = [&](const char* a, const char* b) { return reporter.ratio(a, b); };
     const double all_pages_mb = static_cast<double>(kPages) * kPageWidth * kPageHeight * 4 / (1 << 20);
-    std::printf("frame of the demo lesson screen, shapes through the geometry path / the copy of its page: %.2f\n",
+    std::printf("frame of the demo lesson screen, as before (shapes through the geometry path, all painted) / the copy of its page: %.2f\n",
                 ratio("BM_FrameOfTheDemoLessonScreen/0", "BM_SdlCopyOfTheDemoLessonPageAlone"));
     bench_report::print_goals({
         {"frame showing a fitted page / SDL software copy of its texture alone",

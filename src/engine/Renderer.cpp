@@ -108,13 +108,27 @@ void Renderer::draw(platform::Scene& scene) {
     textures_.begin_frame();
     text_.begin_frame();
     map(scene);
-    SDL_Color bg = to_sdl(kBackground);
-    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderClear(sdl);
     SceneObject& root = scene.root();
     layout(root);
+    // Under an opaque fill of the whole screen nothing shows: neither the background nor what
+    // is drawn before it. That is walked with a clip off the screen, so it costs little.
+    int seq = 0;
+    cover_ = -1;
+    if (skip_covered_)
+        for (int i = 0; i < root.child_count(); ++i) find_cover(*root.child(i), false, seq, cover_);
+    seq_ = 0;
+    hidden_ = cover_ >= 0;
+    if (hidden_) {
+        const SDL_Rect off_screen{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(sdl, &off_screen);
+    } else {
+        SDL_Color bg = to_sdl(kBackground);
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderClear(sdl);
+    }
     for (int i = 0; i < root.child_count(); ++i) draw_object(*root.child(i));
+    hidden_ = false;
     surface_->present();
     textures_.end_frame(sdl);
     text_.end_frame();
@@ -128,8 +142,40 @@ void Renderer::layout(SceneObject& o) {
     if (auto* sv = o.get<platform::ScrollView>()) sv->clamp();
 }
 
+bool Renderer::covers_screen(const SceneObject& o) const {
+    auto* iv = o.get<platform::ImageView>();
+    if (!o.rect() || !iv || iv->image || iv->fill < 1 || to_sdl(iv->colour).a != 255) return false;
+    // As fill_quad's plain path fills it, snapped as the software renderer snaps a rectangle.
+    LayoutRect::Frame f = LayoutRect::frame_of(o);
+    const float w = f.size.x, h = f.size.y;
+    if (!(w > 0 && h > 0) || std::min({iv->corner_radius, w / 2, h / 2}) > 0.5f) return false;
+    auto corner = [&](float lx, float ly) { return point(to_screen(f.to_world.apply({f.min.x + lx, f.min.y + ly}))); };
+    const SDL_FPoint bl = corner(0, 0), br = corner(w, 0), tr = corner(w, h);
+    if (!upright(bl, br, tr)) return false;
+    const float x = bl.x, y = tr.y, rw = br.x - bl.x, rh = br.y - tr.y;
+    if (!(x <= 0 && y <= 0 && rw < 1e7f && rh < 1e7f)) return false;
+    return static_cast<int>(x) + std::max(static_cast<int>(rw), 1) >= width() &&
+           static_cast<int>(y) + std::max(static_cast<int>(rh), 1) >= height();
+}
+
+void Renderer::find_cover(const SceneObject& o, bool clipped, int& seq, int& cover) const {
+    // The same walk as draw_object's.
+    if (!o.active_self()) return;
+    const int mine = seq++;
+    if (o.rect()) {
+        if (!clipped && covers_screen(o)) cover = mine;
+        if (auto* sv = o.get<platform::ScrollView>(); sv && sv->viewport) clipped = true;
+    }
+    for (int i = 0; i < o.child_count(); ++i) find_cover(*o.child(i), clipped, seq, cover);
+}
+
 void Renderer::draw_object(SceneObject& o) {
     if (!o.active_self()) return;
+    if (seq_++ == cover_) {
+        // No viewport clips the cover, so from here on nothing does but the ones below.
+        hidden_ = false;
+        SDL_RenderSetClipRect(surface_->sdl_renderer(), nullptr);
+    }
     bool clipped = false;
     SDL_Rect old_clip{};
     if (o.rect()) {
@@ -166,7 +212,7 @@ bool Renderer::clip_to_viewport(const SceneObject& o, SDL_Rect& old) {
 }
 
 void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, float fill) {
-    if (c.a <= 0 || fill <= 0) return;
+    if (hidden_ || c.a <= 0 || fill <= 0) return;
     SDL_Renderer* sdl = surface_->sdl_renderer();
     LayoutRect::Frame f = LayoutRect::frame_of(o);
     float w = f.size.x * std::min(fill, 1.0f), h = f.size.y;
