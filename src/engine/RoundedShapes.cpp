@@ -95,37 +95,25 @@ static bool make(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vecto
     };
     out.width = w;
     out.height = h;
-    out.rows = true;
-    out.from = out.to = h;  // no solid middle: every row is an edge
     if (c.a == 255) {
-        // Only an opaque middle can be a plain fill: a blended fill rounds otherwise than a copy.
+        // Only an opaque cross can be a plain fill: a blended fill rounds otherwise than a copy.
         std::vector<bool> full_row(static_cast<std::size_t>(h), true), full_col(static_cast<std::size_t>(w), true);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (at(x, y) == 0) full_row[y] = false, full_col[x] = false;
-        int r0, r1, c0, c1;
-        longest_run(full_row, r0, r1);
-        longest_run(full_col, c0, c1);
-        if (r1 > r0 && static_cast<long>(r1 - r0) * w >= static_cast<long>(c1 - c0) * h) {
-            out.from = r0, out.to = r1;
-        } else if (c1 > c0) {
-            out.rows = false;
-            out.from = c0, out.to = c1;
-        }
+        longest_run(full_row, out.top, out.bottom);
+        longest_run(full_col, out.left, out.right);
     }
 
-    // The edges, packed: rows above then below the middle, or columns left then right of it.
-    const int tw = out.rows ? w : w - (out.to - out.from);
-    const int th = out.rows ? h - (out.to - out.from) : h;
+    // The corners, packed: every row outside [top, bottom), every column outside [left, right).
+    const int tw = w - (out.right - out.left), th = h - (out.bottom - out.top);
     out.bytes = static_cast<std::size_t>(tw) * th * 4;
     if (tw > 0 && th > 0) {
         std::vector<std::uint32_t> edges(static_cast<std::size_t>(tw) * th);
         for (int y = 0, ty = 0; y < h; ++y) {
-            if (out.rows && y >= out.from && y < out.to) continue;
-            for (int x = 0, tx = 0; x < w; ++x) {
-                if (!out.rows && x >= out.from && x < out.to) continue;
-                edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
-            }
+            if (y >= out.top && y < out.bottom) continue;
+            for (int x = 0, tx = 0; x < w; ++x)
+                if (x < out.left || x >= out.right) edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
             ++ty;
         }
         out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
@@ -209,31 +197,34 @@ bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SD
     }
 
     const Shape& s = *it;
+    // The corners, blended from their texture.
+    const int cl = s.left, cr = s.width - s.right, ct = s.top, cb = s.height - s.bottom;
     auto copy = [&](int sx, int sy, int dx, int dy, int cw, int ch) {
-        if (cw <= 0 || ch <= 0) return;
+        if (!s.edges || cw <= 0 || ch <= 0) return;
         const SDL_Rect src{sx, sy, cw, ch}, dst{left + dx, top + dy, cw, ch};
         SDL_RenderCopy(sdl, s.edges, &src, &dst);
     };
-    if (s.rows) {
-        copy(0, 0, 0, 0, s.width, s.from);
-        copy(0, s.from, 0, s.to, s.width, s.height - s.to);
-    } else {
-        copy(0, 0, 0, 0, s.from, s.height);
-        copy(s.from, 0, s.to, 0, s.width - s.to, s.height);
+    copy(0, 0, 0, 0, cl, ct);
+    copy(cl, 0, s.right, 0, cr, ct);
+    copy(0, ct, 0, s.bottom, cl, cb);
+    copy(cl, ct, s.right, s.bottom, cr, cb);
+    // The cross: a blend of full alpha stores the colour, as a plain fill does.
+    SDL_Rect cross[3];
+    int n = 0;
+    if (s.bottom > s.top) cross[n++] = {left, top + s.top, s.width, s.bottom - s.top};
+    if (s.right > s.left) {
+        if (s.top > 0) cross[n++] = {left + s.left, top, s.right - s.left, s.top};
+        if (s.height > s.bottom) cross[n++] = {left + s.left, top + s.bottom, s.right - s.left, s.height - s.bottom};
     }
-    if (s.to > s.from) {
-        // Opaque: a blend of full alpha stores the colour, as a plain fill does.
-        const SDL_Rect solid = s.rows ? SDL_Rect{left, top + s.from, s.width, s.to - s.from}
-                                      : SDL_Rect{left + s.from, top, s.to - s.from, s.height};
+    if (n > 0) {
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetRenderDrawBlendMode(sdl, &mode);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(sdl, &solid);
+        SDL_RenderFillRects(sdl, cross, n);
         SDL_SetRenderDrawBlendMode(sdl, mode);
     }
     return true;
 }
-
 
 }  // namespace engine

@@ -44,12 +44,12 @@ public:
 private:
     struct Shape {
         std::vector<int> key;
-        SDL_Texture* edges = nullptr;  // the rows (or columns) outside the solid middle; may be null
         int width = 0, height = 0;
-        // The fully covered middle, relative to the top-left: rows [from, to) of every column,
-        // or (when `!rows`) columns [from, to) of every row; `edges` holds the rest in order.
-        bool rows = true;
-        int from = 0, to = 0;
+        // Relative to the top-left: rows [top, bottom) and columns [left, right) are fully
+        // covered (a cross, filled plainly; empty when the shape is translucent). `edges` holds
+        // the four corners around the cross, packed: the shape with the cross cut out.
+        int top = 0, bottom = 0, left = 0, right = 0;
+        SDL_Texture* edges = nullptr;  // null when nothing is left around the cross
         std::size_t bytes = 0;
     };
     struct KeyHash {
