@@ -153,7 +153,7 @@ bool Renderer::covers_screen(const SceneObject& o) const {
     const SDL_FPoint bl = corner(0, 0), br = corner(w, 0), tr = corner(w, h);
     if (!upright(bl, br, tr)) return false;
     const float x = bl.x, y = tr.y, rw = br.x - bl.x, rh = br.y - tr.y;
-    if (!(x <= 0 && y <= 0 && rw < 1e7f && rh < 1e7f)) return false;
+    if (!(x <= 0 && y <= 0 && x > -1e7f && y > -1e7f && rw < 1e7f && rh < 1e7f)) return false;
     return static_cast<int>(x) + std::max(static_cast<int>(rw), 1) >= width() &&
            static_cast<int>(y) + std::max(static_cast<int>(rh), 1) >= height();
 }

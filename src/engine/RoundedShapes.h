@@ -4,10 +4,10 @@
 // it. SDL's software rasteriser snaps every vertex to a whole pixel, so a shape's pixels depend
 // only on its snapped vertices relative to their top-left and on its colour: the first time a
 // shape is seen it is rasterised once, by SDL itself, on a small surface of its own; from then
-// on its fully covered middle is a plain fill and only its rounded edges are copied from a small
-// texture. The pixels are the ones the geometry path draws: each triangle there is blended from
-// a surface of the same format, and the top-left rule keeps neighbouring triangles from
-// covering a pixel twice.
+// on the fully covered cross through an opaque shape is a plain fill and only the four corners
+// around it are blended from a small texture (a translucent shape is blended whole). The pixels
+// are the ones the geometry path draws: each triangle there is blended from a surface of the
+// same format, and the top-left rule keeps neighbouring triangles from covering a pixel twice.
 #include <cstddef>
 #include <cstdint>
 #include <list>
