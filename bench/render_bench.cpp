@@ -206,16 +206,18 @@ struct DemoLesson {
 };
 
 // Argument 1: rounded shapes from their pieces and what the screen's opaque panel covers left
-// unpainted; 0: as before, every shape through the geometry path and everything painted.
+// unpainted; 0: as before, every shape through the geometry path and everything painted; 2: as
+// 1 but room for one shape only, so every shape is made anew each frame, as moving ones are.
 void BM_FrameOfTheDemoLessonScreen(benchmark::State& state) {
     DemoLesson lesson;
     lesson.renderer().set_shape_pieces(state.range(0) != 0);
     lesson.renderer().set_skip_covered(state.range(0) != 0);
+    if (state.range(0) == 2) lesson.renderer().set_shape_bounds(1, 64u << 20);
     lesson.frame();
     for (auto _ : state) lesson.frame();
     state.counters["shapes_kept"] = static_cast<double>(lesson.renderer().shapes_kept());
 }
-BENCHMARK(BM_FrameOfTheDemoLessonScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfTheDemoLessonScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The lesson page's texture alone (its size, opaque, filtered) copied to where the screen shows
 // it, on a software surface of the screen's size.
