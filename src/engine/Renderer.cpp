@@ -172,7 +172,7 @@ void Renderer::find_cover(const SceneObject& o, bool clipped, int& seq, int& cov
 void Renderer::draw_object(SceneObject& o) {
     if (!o.active_self()) return;
     if (seq_++ == cover_) {
-        // No viewport clips the cover, so from here on nothing does but the ones below.
+        // The cover is under no viewport: from here on the clip is the screen's, as before.
         hidden_ = false;
         SDL_RenderSetClipRect(surface_->sdl_renderer(), nullptr);
     }
