@@ -1,6 +1,8 @@
 // Pages on screen: a frame showing a fitted page against SDL's software renderer copying the
 // page's texture alone, and the memory of paging through a 100-page pack with the renderer
-// taking its pixels from the image cache.
+// taking its pixels from the image cache. Then the demo scene's lesson screen, reached as the
+// demo tour reaches it: one frame of the frame loop with rounded shapes drawn from their pieces
+// and through the geometry path, against the software copy of its page's texture alone.
 #include <SDL.h>
 #include <turbojpeg.h>
 
@@ -8,14 +10,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "BenchReport.h"
 #include "ScanPages.h"
 #include "engine/ImagePixels.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
+#include "engine/ScriptRunner.h"
+#include "engine/ViewCommands.h"
 #include "engine/ZipPack.h"
+#include "main/Components.h"
+#include "platform/Scene.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutRect.h"
 
 namespace {
 
@@ -144,6 +152,102 @@ void BM_PagingThroughThePack(benchmark::State& state) {
 // One frame a page: flicking through as fast as pages decode; a second a page: reading.
 BENCHMARK(BM_PagingThroughThePack)->Arg(1)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The demo tour's way to the first lesson's first page, past its tutorial.
+constexpr const char* kToTheLesson = R"(press /App/StartScreen/Start
+frames 20
+press /App/Menu/Scroll/List/Lessons
+frames 5
+press /App/Lists/Scroll/Lessons/Subject0/Header
+frames 20
+press /App/Lists/Scroll/Lessons/Subject0/A/Body/Card/Rows/mat-A-tetor-2021-1
+idle
+frames 3
+press /App/LessonScreen/Tutorial/Card/Dismiss
+frames 2
+)";
+
+struct DemoLesson {
+    engine::Runtime runtime;
+    std::unique_ptr<engine::ScriptRunner> runner;
+    std::unique_ptr<engine::View> view;
+
+    static engine::RuntimeOptions options() {
+        engine::RuntimeOptions o;
+        o.seed = 1;
+        o.headless = true;
+        o.builtins_dir = PROVIM_BUILTINS_DIR;
+        o.data_dir = (g_dir / ("lesson-data-" + std::to_string(++made))).string();
+        return o;
+    }
+    static inline int made = 0;
+
+    DemoLesson() : runtime(options()) {
+        register_all_components(runtime.registry());
+        engine::SceneLoadError error;
+        if (!runtime.load_scene_file(PROVIM_DEMO_SCENE, error)) throw std::runtime_error(error.message());
+        std::ostringstream out, err;
+        runner = std::make_unique<engine::ScriptRunner>(runtime, out);
+        view = std::make_unique<engine::View>(runtime);
+        engine::add_view_commands(*runner, *view);
+        std::istringstream script(kToTheLesson);
+        if (runner->run(script, err) != 0) throw std::runtime_error("the way to the lesson failed: " + err.str());
+        view->draw(true);
+        if (!renderer().has_texture(page())) throw std::runtime_error("the lesson's page has no texture");
+    }
+    engine::Renderer& renderer() { return view->renderer(); }
+    const platform::Image& page() {
+        return runtime.scene().at("/App/LessonScreen/Page/Frame/Scroll/Image")->get<platform::ImageView>()->image;
+    }
+    // One frame as the frame loop runs it.
+    void frame() {
+        runtime.frame();
+        renderer().draw(runtime.scene());
+    }
+};
+
+// Argument 1: rounded shapes from their pieces and what the screen's opaque panel covers left
+// unpainted; 0: as before, every shape through the geometry path and everything painted; 2: as
+// 1 but room for one shape only, so every shape is made anew each frame, as moving ones are.
+void BM_FrameOfTheDemoLessonScreen(benchmark::State& state) {
+    DemoLesson lesson;
+    lesson.renderer().set_shape_pieces(state.range(0) != 0);
+    lesson.renderer().set_skip_covered(state.range(0) != 0);
+    if (state.range(0) == 2) lesson.renderer().set_shape_bounds(1, 64u << 20);
+    lesson.frame();
+    for (auto _ : state) lesson.frame();
+    state.counters["shapes_kept"] = static_cast<double>(lesson.renderer().shapes_kept());
+}
+BENCHMARK(BM_FrameOfTheDemoLessonScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The lesson page's texture alone (its size, opaque, filtered) copied to where the screen shows
+// it, on a software surface of the screen's size.
+void BM_SdlCopyOfTheDemoLessonPageAlone(benchmark::State& state) {
+    DemoLesson lesson;
+    engine::Renderer& shown = lesson.renderer();
+    const platform::Image& page = lesson.page();
+    const auto f =
+        platform::LayoutRect::frame_of(*lesson.runtime.scene().at("/App/LessonScreen/Page/Frame/Scroll/Image"));
+    const platform::Vec2 a = shown.to_screen(f.to_world.apply(f.min)), b = shown.to_screen(f.to_world.apply(f.min + f.size));
+    const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(page.width()) * page.height() * 4, 0xEE);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown.width(), shown.height(), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width(), page.height());
+    SDL_UpdateTexture(t, nullptr, rgba.data(), page.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    for (auto _ : state) {
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+        SDL_RenderFlush(r);
+    }
+    state.counters["page_w"] = page.width();
+    state.counters["shown_w"] = dst.w;
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SdlCopyOfTheDemoLessonPageAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,11 +263,15 @@ int main(int argc, char** argv) {
 
     auto ratio = [&](const char* a, const char* b) { return reporter.ratio(a, b); };
     const double all_pages_mb = static_cast<double>(kPages) * kPageWidth * kPageHeight * 4 / (1 << 20);
+    std::printf("frame of the demo lesson screen, as before (shapes through the geometry path, all painted) / the copy of its page: %.2f\n",
+                ratio("BM_FrameOfTheDemoLessonScreen/0", "BM_SdlCopyOfTheDemoLessonPageAlone"));
     bench_report::print_goals({
         {"frame showing a fitted page / SDL software copy of its texture alone",
          ratio("BM_FrameShowingAFittedPage", "BM_SdlCopyOfThePageTextureAlone/0"), 1.5, true},
         {"  the same / that copy blended",
          ratio("BM_FrameShowingAFittedPage", "BM_SdlCopyOfThePageTextureAlone/1"), 1.5, true},
+        {"frame of the demo lesson screen / SDL software copy of its page alone",
+         ratio("BM_FrameOfTheDemoLessonScreen/1", "BM_SdlCopyOfTheDemoLessonPageAlone"), 1.5, true},
         {"resident memory growth paging through, one frame a page (MB)", g_peak_growth_mb[0], all_pages_mb / 8},
         {"resident memory growth paging through, 60 frames a page (MB)", g_peak_growth_mb[1], all_pages_mb / 8},
     });

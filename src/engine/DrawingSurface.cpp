@@ -72,6 +72,11 @@ void DrawingSurface::resize(int width, int height) {
     make_software(width, height);
 }
 
+std::uint32_t DrawingSurface::pixel_format() const {
+    if (surface_) return surface_->format->format;
+    return window_ ? SDL_GetWindowPixelFormat(window_) : static_cast<std::uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+}
+
 void DrawingSurface::present() { SDL_RenderPresent(renderer_); }
 
 bool DrawingSurface::save_png(const std::string& path, std::string& error) {

@@ -27,6 +27,8 @@ public:
     SDL_Renderer* sdl_renderer() const { return renderer_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The pixel format frames are drawn in (SDL_PIXELFORMAT_UNKNOWN when not known).
+    std::uint32_t pixel_format() const;
 
     // A window's drawable size follows the window: reads it again (a surface keeps its own).
     void update_size();

@@ -47,6 +47,19 @@ SDL_FPoint point(Vec2 v) { return {v.x, v.y}; }
 Renderer::Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log)
     : surface_(std::move(surface)), textures_(&log) {
     mapping_.height = surface_->height();
+    find_shape_format();
+}
+
+void Renderer::find_shape_format() {
+    shape_format_ = 0;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(surface_->sdl_renderer(), &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    // The software renderer blends a triangle from a surface of the screen's format, or of
+    // ARGB8888 when that has no alpha.
+    const std::uint32_t screen = surface_->pixel_format();
+    shape_format_ = screen != SDL_PIXELFORMAT_UNKNOWN && SDL_ISPIXELFORMAT_ALPHA(screen)
+                        ? screen
+                        : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 std::unique_ptr<Renderer> Renderer::finish(std::unique_ptr<DrawingSurface> surface, const RendererFonts& fonts,
@@ -72,8 +85,10 @@ void Renderer::resize(int width, int height) {
     if (surface_->remade_on_resize()) {
         textures_.clear();
         text_.clear();
+        shapes_.clear();
     }
     surface_->resize(width, height);
+    find_shape_format();
     // The flip follows the new height at once; the scale waits for the next frame or hit test.
     mapping_.height = surface_->height();
 }
@@ -93,13 +108,27 @@ void Renderer::draw(platform::Scene& scene) {
     textures_.begin_frame();
     text_.begin_frame();
     map(scene);
-    SDL_Color bg = to_sdl(kBackground);
-    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderClear(sdl);
     SceneObject& root = scene.root();
     layout(root);
+    // Under an opaque fill of the whole screen nothing shows: neither the background nor what
+    // is drawn before it. That is walked with a clip off the screen, so it costs little.
+    int seq = 0;
+    cover_ = -1;
+    if (skip_covered_)
+        for (int i = 0; i < root.child_count(); ++i) find_cover(*root.child(i), false, seq, cover_);
+    seq_ = 0;
+    hidden_ = cover_ >= 0;
+    if (hidden_) {
+        const SDL_Rect off_screen{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(sdl, &off_screen);
+    } else {
+        SDL_Color bg = to_sdl(kBackground);
+        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_RenderClear(sdl);
+    }
     for (int i = 0; i < root.child_count(); ++i) draw_object(*root.child(i));
+    hidden_ = false;
     surface_->present();
     textures_.end_frame(sdl);
     text_.end_frame();
@@ -113,8 +142,40 @@ void Renderer::layout(SceneObject& o) {
     if (auto* sv = o.get<platform::ScrollView>()) sv->clamp();
 }
 
+bool Renderer::covers_screen(const SceneObject& o) const {
+    auto* iv = o.get<platform::ImageView>();
+    if (!o.rect() || !iv || iv->image || iv->fill < 1 || to_sdl(iv->colour).a != 255) return false;
+    // As fill_quad's plain path fills it, snapped as the software renderer snaps a rectangle.
+    LayoutRect::Frame f = LayoutRect::frame_of(o);
+    const float w = f.size.x, h = f.size.y;
+    if (!(w > 0 && h > 0) || std::min({iv->corner_radius, w / 2, h / 2}) > 0.5f) return false;
+    auto corner = [&](float lx, float ly) { return point(to_screen(f.to_world.apply({f.min.x + lx, f.min.y + ly}))); };
+    const SDL_FPoint bl = corner(0, 0), br = corner(w, 0), tr = corner(w, h);
+    if (!upright(bl, br, tr)) return false;
+    const float x = bl.x, y = tr.y, rw = br.x - bl.x, rh = br.y - tr.y;
+    if (!(x <= 0 && y <= 0 && x > -1e7f && y > -1e7f && rw < 1e7f && rh < 1e7f)) return false;
+    return static_cast<int>(x) + std::max(static_cast<int>(rw), 1) >= width() &&
+           static_cast<int>(y) + std::max(static_cast<int>(rh), 1) >= height();
+}
+
+void Renderer::find_cover(const SceneObject& o, bool clipped, int& seq, int& cover) const {
+    // The same walk as draw_object's.
+    if (!o.active_self()) return;
+    const int mine = seq++;
+    if (o.rect()) {
+        if (!clipped && covers_screen(o)) cover = mine;
+        if (auto* sv = o.get<platform::ScrollView>(); sv && sv->viewport) clipped = true;
+    }
+    for (int i = 0; i < o.child_count(); ++i) find_cover(*o.child(i), clipped, seq, cover);
+}
+
 void Renderer::draw_object(SceneObject& o) {
     if (!o.active_self()) return;
+    if (seq_++ == cover_) {
+        // The cover is under no viewport: from here on the clip is the screen's, as before.
+        hidden_ = false;
+        SDL_RenderSetClipRect(surface_->sdl_renderer(), nullptr);
+    }
     bool clipped = false;
     SDL_Rect old_clip{};
     if (o.rect()) {
@@ -151,7 +212,7 @@ bool Renderer::clip_to_viewport(const SceneObject& o, SDL_Rect& old) {
 }
 
 void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, float fill) {
-    if (c.a <= 0 || fill <= 0) return;
+    if (hidden_ || c.a <= 0 || fill <= 0) return;
     SDL_Renderer* sdl = surface_->sdl_renderer();
     LayoutRect::Frame f = LayoutRect::frame_of(o);
     float w = f.size.x * std::min(fill, 1.0f), h = f.size.y;
@@ -175,7 +236,8 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
         }
         vert(0, 0), vert(w, 0), vert(w, h), vert(0, 0), vert(w, h), vert(0, h);
     } else {
-        // A fan around the centre through the four rounded corners.
+        // A fan around the centre through the four rounded corners. An upright one is drawn
+        // from its pieces when it can be, with the same pixels.
         std::vector<Vec2> ring;
         const int steps = 8;
         const Vec2 centres[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
@@ -189,6 +251,9 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
             const Vec2& q = ring[(i + 1) % ring.size()];
             vert(w / 2, h / 2), vert(p.x, p.y), vert(q.x, q.y);
         }
+        if (shape_pieces_ && shape_format_ && upright(point(corner(0, 0)), point(corner(w, 0)), point(corner(w, h))) &&
+            shapes_.draw(sdl, shape_format_, v.data(), static_cast<int>(v.size())))
+            return;
     }
     SDL_RenderGeometry(sdl, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }

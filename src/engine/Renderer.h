@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/DrawingSurface.h"
+#include "engine/RoundedShapes.h"
 #include "engine/ScreenMapping.h"
 #include "engine/TextPainter.h"
 #include "engine/TextureCache.h"
@@ -74,14 +75,29 @@ public:
     void set_texture_budget(std::size_t bytes) { textures_.set_budget(bytes); }
     std::size_t texture_budget() const { return textures_.budget(); }
 
+    // Upright rounded shapes come from pieces made once (see RoundedShapes.h) on a software
+    // renderer; off, every one goes through the geometry path (to compare the two).
+    void set_shape_pieces(bool on) { shape_pieces_ = on; }
+    std::size_t shapes_kept() const { return shapes_.size(); }
+    std::size_t shape_bytes() const { return shapes_.bytes(); }
+    void set_shape_bounds(std::size_t shapes, std::size_t bytes) { shapes_.set_bounds(shapes, bytes); }
+    // What an opaque fill of the whole screen covers later in the frame is walked as ever (its
+    // textures and words are asked for) but not painted; off, everything is painted.
+    void set_skip_covered(bool on) { skip_covered_ = on; }
+
 private:
     Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log);
+    void find_shape_format();
     static std::unique_ptr<Renderer> finish(std::unique_ptr<DrawingSurface> surface, const RendererFonts& fonts,
                                             platform::Log& log, std::string& error);
     // Fits the scene's root to the screen as it is now.
     void map(const platform::Scene& scene);
     void layout(platform::SceneObject& o);
     void draw_object(platform::SceneObject& o);
+    // Whether the object's image view fills the whole screen opaquely, unclipped by its own.
+    bool covers_screen(const platform::SceneObject& o) const;
+    // The drawing-order number of the last object in o's subtree that covers the screen.
+    void find_cover(const platform::SceneObject& o, bool clipped, int& seq, int& cover) const;
     void draw_image_view(const platform::SceneObject& o);
     // The line on the placeholder of an image that failed to decode.
     void draw_not_shown(const platform::SceneObject& o, float alpha);
@@ -95,6 +111,15 @@ private:
     ScreenMapping mapping_;
     TextureCache textures_;
     TextPainter text_;
+    RoundedShapes shapes_;
+    // The format a software renderer blends triangles through; 0 on any other renderer.
+    std::uint32_t shape_format_ = 0;
+    bool shape_pieces_ = true;
+    bool skip_covered_ = true;
+    // This frame: the drawing-order number of the next object, and of the last one that covers
+    // the screen (-1: none); while `hidden_`, nothing drawn will be seen.
+    int seq_ = 0, cover_ = -1;
+    bool hidden_ = false;
     const platform::Control* held_ = nullptr;
 };
 

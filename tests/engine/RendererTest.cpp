@@ -115,3 +115,69 @@ TEST(Renderer, HitTestingFindsTheControlUnderThePointThroughItsLabel) {
     EXPECT_EQ(r->control_at(scene, {540 + 220, 960}), nullptr);
     EXPECT_FLOAT_EQ(r->scale(), 1.0f);
 }
+
+// An opaque panel over the whole screen hides what was drawn before it: that is not painted,
+// yet its textures are still asked for, and a panel that does not hide everything (translucent,
+// short of an edge, cut by a viewport) changes nothing.
+TEST(Renderer, WhatAnOpaqueFullScreenPanelCoversLooksTheSameUnpainted) {
+    const std::string below = R"(
+      {"name": "Menu", "rect": {"position": [0.0, 800.0, 0.0], "size_delta": [600.0, 300.0]},
+       "components": [{"type": "ImageView", "image": "white", "colour": "#FF8800", "corner_radius": 40.0}],
+       "children": [{"name": "Label", "rect": {"size_delta": [500.0, 100.0]},
+                     "components": [{"type": "TextLabel", "text": "Mësime", "font_size": 80.0}]}]},)";
+    auto panel = [](const char* anchor_max, const char* colour, int grow) {
+        return R"({"name": "Panel", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": )" + std::string(anchor_max) +
+               R"(, "size_delta": [0.0, )" + std::to_string(grow) +
+               R"(]}, "components": [{"type": "ImageView", "colour": ")" + colour + R"("}],
+       "children": [{"name": "Card", "rect": {"position": [0.0, 100.0, 0.0], "size_delta": [700.0, 400.0]},
+                     "components": [{"type": "ImageView", "colour": "#2563EB80", "corner_radius": 30.0}]}]})";
+    };
+    struct Case {
+        const char* what;
+        std::string top;  // drawn over the menu
+        bool covers;
+    };
+    const Case cases[] = {
+        {"opaque over all", panel("[1.0, 1.0]", "#FFFFFF", 0), true},
+        {"translucent", panel("[1.0, 1.0]", "#FFFFFFF0", 0), false},
+        {"short of the top", panel("[1.0, 0.9]", "#FFFFFF", 0), false},
+        {"cut by a viewport", R"({"name": "Viewport", "rect": {"anchor_min": [0.0, 0.0],
+           "anchor_max": [1.0, 0.5], "pivot": [0.5, 0.0], "size_delta": [0.0, 0.0]},
+           "components": [{"type": "ScrollView", "content": "/Viewport/Panel", "viewport": "/Viewport"}],
+           "children": [)" + panel("[1.0, 1.0]", "#FFFFFF", 2000) + "]}",
+         false},
+    };
+    auto white = std::make_shared<engine::Pixels>();
+    white->width = white->height = 4;
+    white->rgba.reset(new unsigned char[64]);
+    std::fill_n(white->rgba.get(), 64, 255);
+    // The screen of those objects, drawn twice (the second frame has every texture).
+    auto shown = [&](TestRuntime& t, const std::string& objects, bool skip) {
+        write_file(t.builtins / "white.png", png_header(4, 4));
+        auto& scene = t.load(R"({"objects": [)" + objects + "]}");
+        std::string error;
+        auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+        EXPECT_NE(r, nullptr) << error;
+        r->set_skip_covered(skip);
+        r->set_pixel_source({[&](const platform::Image&) { return white; }, nullptr});
+        r->draw(scene);
+        r->draw(scene);
+        return r;
+    };
+    auto differing = [](engine::Renderer& a, engine::Renderer& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t1, t2, t3;
+        auto skipping = shown(t1, below + c.top, true), painting = shown(t2, below + c.top, false);
+        auto alone = shown(t3, c.top, false);
+        ASSERT_TRUE(skipping && painting && alone);
+        EXPECT_EQ(differing(*skipping, *painting), 0);
+        EXPECT_EQ(skipping->image_textures(), 1u);  // the menu's image, covered or not
+        EXPECT_EQ(differing(*painting, *alone) == 0, c.covers);  // the case shows what it claims
+    }
+}

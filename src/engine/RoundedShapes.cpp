@@ -1,0 +1,230 @@
+#include "engine/RoundedShapes.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// Vertices beyond this many pixels from the origin are left to the geometry path.
+constexpr float kFarthest = 1 << 20;
+// The surface a shape is rasterised on once, at most (pixels).
+constexpr long kLargestMask = 4096L * 4096L;
+
+// The longest run of true in `full`: [from, to).
+void longest_run(const std::vector<bool>& full, int& from, int& to) {
+    from = to = 0;
+    for (int i = 0, n = static_cast<int>(full.size()); i < n;) {
+        if (!full[i]) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < n && full[j]) ++j;
+        if (j - i > to - from) from = i, to = j;
+        i = j;
+    }
+}
+
+}  // namespace
+
+std::size_t RoundedShapes::KeyHash::operator()(const std::vector<int>& k) const {
+    std::size_t h = 1469598103934665603ull;
+    for (int v : k) h = (h ^ static_cast<std::uint32_t>(v)) * 1099511628211ull;
+    return h;
+}
+
+RoundedShapes::RoundedShapes(std::size_t max_shapes, std::size_t max_bytes)
+    : max_shapes_(max_shapes), max_bytes_(max_bytes) {}
+
+RoundedShapes::~RoundedShapes() { clear(); }
+
+void RoundedShapes::set_bounds(std::size_t max_shapes, std::size_t max_bytes) {
+    max_shapes_ = max_shapes;
+    max_bytes_ = max_bytes;
+    while (!lru_.empty() && (lru_.size() > max_shapes_ || bytes_ > max_bytes_)) drop(std::prev(lru_.end()));
+}
+
+void RoundedShapes::clear() {
+    for (Shape& s : lru_)
+        if (s.edges) SDL_DestroyTexture(s.edges);
+    lru_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+void RoundedShapes::drop(std::list<Shape>::iterator it) {
+    if (it->edges) SDL_DestroyTexture(it->edges);
+    bytes_ -= it->bytes;
+    index_.erase(it->key);
+    lru_.erase(it);
+}
+
+// Rasterises a shape once; false when it cannot be kept. `p`: the snapped vertices relative to
+// the top-left of the w x h box around them.
+struct ShapeMaker {
+static bool make(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p, SDL_Color c, int w,
+                 int h, RoundedShapes::Shape& out) {
+    // What the geometry path's blended triangles hold before they are blended: the colour where
+    // covered, nothing elsewhere. Written unblended, by the same rasteriser.
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, blend_format);
+    if (!mask) return false;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(mask);
+    if (!r) {
+        SDL_FreeSurface(mask);
+        return false;
+    }
+    std::vector<SDL_Vertex> local(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i)
+        local[i] = SDL_Vertex{{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, {0, 0}};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const bool drawn = SDL_RenderGeometry(r, nullptr, local.data(), static_cast<int>(local.size()), nullptr, 0) == 0 &&
+                       SDL_RenderFlush(r) == 0;
+    SDL_DestroyRenderer(r);
+    if (!drawn) {
+        SDL_FreeSurface(mask);
+        return false;
+    }
+
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(mask->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * mask->pitch)[x];
+    };
+    out.width = w;
+    out.height = h;
+    if (c.a == 255) {
+        // Only an opaque cross can be a plain fill: a blended fill rounds otherwise than a copy.
+        std::vector<bool> full_row(static_cast<std::size_t>(h), true), full_col(static_cast<std::size_t>(w), true);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (at(x, y) == 0) full_row[y] = false, full_col[x] = false;
+        longest_run(full_row, out.top, out.bottom);
+        longest_run(full_col, out.left, out.right);
+    }
+
+    // The corners, packed: every row outside [top, bottom), every column outside [left, right).
+    const int tw = w - (out.right - out.left), th = h - (out.bottom - out.top);
+    out.bytes = static_cast<std::size_t>(tw) * th * 4;
+    if (tw > 0 && th > 0) {
+        std::vector<std::uint32_t> edges(static_cast<std::size_t>(tw) * th);
+        for (int y = 0, ty = 0; y < h; ++y) {
+            if (y >= out.top && y < out.bottom) continue;
+            for (int x = 0, tx = 0; x < w; ++x)
+                if (x < out.left || x >= out.right) edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
+            ++ty;
+        }
+        out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (!out.edges || SDL_UpdateTexture(out.edges, nullptr, edges.data(), tw * 4) != 0 ||
+            SDL_SetTextureBlendMode(out.edges, SDL_BLENDMODE_BLEND) != 0) {
+            if (out.edges) SDL_DestroyTexture(out.edges);
+            out.edges = nullptr;
+            SDL_FreeSurface(mask);
+            return false;
+        }
+    }
+    SDL_FreeSurface(mask);
+    return true;
+}
+};
+
+bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SDL_Vertex* v, int count) {
+    if (count < 3 || count % 3 != 0) return false;
+    const SDL_Color c = v[0].color;
+    // Snapped as the software renderer snaps them: towards zero, to whole pixels.
+    std::vector<SDL_Point> p(static_cast<std::size_t>(count));
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Color& ci = v[i].color;
+        if (ci.r != c.r || ci.g != c.g || ci.b != c.b || ci.a != c.a) return false;
+        const float x = v[i].position.x, y = v[i].position.y;
+        if (!(std::abs(x) < kFarthest && std::abs(y) < kFarthest)) return false;
+        p[i] = {static_cast<int>(x), static_cast<int>(y)};
+        if (i == 0 || p[i].x < left) left = p[i].x;
+        if (i == 0 || p[i].y < top) top = p[i].y;
+        if (i == 0 || p[i].x > right) right = p[i].x;
+        if (i == 0 || p[i].y > bottom) bottom = p[i].y;
+    }
+    const int w = right - left, h = bottom - top;
+    // Every triangle is flat: the geometry path draws nothing either.
+    if (w == 0 || h == 0) return true;
+    if (static_cast<long>(w) * h > kLargestMask) return false;
+    if (c.a != 255) {
+        // Triangles of both windings may overlap, and a translucent pixel covered twice is
+        // blended twice: only the geometry path draws that.
+        bool cw = false, ccw = false;
+        for (int i = 0; i < count; i += 3) {
+            const long area = static_cast<long>(p[i + 1].x - p[i].x) * (p[i + 2].y - p[i].y) -
+                              static_cast<long>(p[i + 1].y - p[i].y) * (p[i + 2].x - p[i].x);
+            cw = cw || area > 0;
+            ccw = ccw || area < 0;
+        }
+        if (cw && ccw) return false;
+    }
+
+    std::vector<int> key;
+    key.reserve(2 + 2 * static_cast<std::size_t>(count));
+    key.push_back(static_cast<int>(blend_format));
+    key.push_back(static_cast<int>((std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) |
+                                   (std::uint32_t{c.b} << 8) | c.a));
+    for (SDL_Point& q : p) {
+        q.x -= left;
+        q.y -= top;
+        key.push_back(q.x);
+        key.push_back(q.y);
+    }
+
+    std::list<Shape>::iterator it;
+    if (auto found = index_.find(key); found != index_.end()) {
+        it = found->second;
+        lru_.splice(lru_.begin(), lru_, it);
+    } else {
+        Shape s;
+        if (!ShapeMaker::make(sdl, blend_format, p, c, w, h, s)) return false;
+        if (s.bytes > max_bytes_ / 4) {
+            if (s.edges) SDL_DestroyTexture(s.edges);
+            return false;
+        }
+        while (!lru_.empty() && (lru_.size() >= max_shapes_ || bytes_ + s.bytes > max_bytes_))
+            drop(std::prev(lru_.end()));
+        s.key = std::move(key);
+        bytes_ += s.bytes;
+        lru_.push_front(std::move(s));
+        it = lru_.begin();
+        index_.emplace(it->key, it);
+    }
+
+    const Shape& s = *it;
+    // The corners, blended from their texture.
+    const int cl = s.left, cr = s.width - s.right, ct = s.top, cb = s.height - s.bottom;
+    auto copy = [&](int sx, int sy, int dx, int dy, int cw, int ch) {
+        if (!s.edges || cw <= 0 || ch <= 0) return;
+        const SDL_Rect src{sx, sy, cw, ch}, dst{left + dx, top + dy, cw, ch};
+        SDL_RenderCopy(sdl, s.edges, &src, &dst);
+    };
+    copy(0, 0, 0, 0, cl, ct);
+    copy(cl, 0, s.right, 0, cr, ct);
+    copy(0, ct, 0, s.bottom, cl, cb);
+    copy(cl, ct, s.right, s.bottom, cr, cb);
+    // The cross: a blend of full alpha stores the colour, as a plain fill does.
+    SDL_Rect cross[3];
+    int n = 0;
+    if (s.bottom > s.top) cross[n++] = {left, top + s.top, s.width, s.bottom - s.top};
+    if (s.right > s.left) {
+        if (s.top > 0) cross[n++] = {left + s.left, top, s.right - s.left, s.top};
+        if (s.height > s.bottom) cross[n++] = {left + s.left, top + s.bottom, s.right - s.left, s.height - s.bottom};
+    }
+    if (n > 0) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(sdl, &mode);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRects(sdl, cross, n);
+        SDL_SetRenderDrawBlendMode(sdl, mode);
+    }
+    return true;
+}
+
+}  // namespace engine
