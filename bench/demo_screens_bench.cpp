@@ -167,6 +167,8 @@ fs::path fresh_data(const std::string& name, bool with_lesson = true) {
 }
 
 std::map<std::string, SDL_Rect> g_page_rects;
+// The natural size of each screen's page, whose texture the frame draws.
+std::map<std::string, std::pair<int, int>> g_page_sizes;
 
 void BM_FrameOfTheScreen(benchmark::State& state) {
     const DemoScreen& s = kScreens[state.range(0)];
@@ -180,14 +182,17 @@ void BM_FrameOfTheScreen(benchmark::State& state) {
     }
     for (int n = 0; n < 10; ++n) app.frame();
     g_page_rects[s.name] = app.on_screen(s.page);
+    if (const platform::ImageView* v = s.page ? app.page_view(s.page) : nullptr)
+        g_page_sizes[s.name] = {v->image.width(), v->image.height()};
     for (auto _ : state) app.frame();
     state.counters["page_w"] = g_page_rects[s.name].w;
     state.counters["page_h"] = g_page_rects[s.name].h;
 }
 BENCHMARK(BM_FrameOfTheScreen)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The floor of a screen's frame: SDL's software renderer copying, once, a texture the size of
-// that screen's page on screen into the same place of a surface the size of the screen.
+// The floor of a screen's frame: SDL's software renderer copying, once, the page's texture
+// alone (its own size, opaque, filtered) to where the screen shows it, on a surface the size of
+// the screen. The menu shows no page: its floor is a copy of a whole screen.
 void BM_CopyOfThePageAlone(benchmark::State& state) {
     const DemoScreen& s = kScreens[state.range(0)];
     state.SetLabel(s.name);
@@ -197,16 +202,21 @@ void BM_CopyOfThePageAlone(benchmark::State& state) {
         return;
     }
     const SDL_Rect dst = it->second;
+    auto size = g_page_sizes.find(s.name);
+    const int tw = size == g_page_sizes.end() ? dst.w : size->second.first;
+    const int th = size == g_page_sizes.end() ? dst.h : size->second.second;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, dst.w, dst.h);
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(dst.w) * dst.h * 4, 0xF0);
-    SDL_UpdateTexture(t, nullptr, rgba.data(), dst.w * 4);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tw, th);
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(tw) * th * 4, 0xF0);
+    SDL_UpdateTexture(t, nullptr, rgba.data(), tw * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     for (auto _ : state) {
         SDL_RenderCopy(r, t, nullptr, &dst);
         SDL_RenderFlush(r);
     }
+    state.counters["texture_w"] = tw;
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
