@@ -111,6 +111,11 @@ void TextureCache::make_one_ahead(SDL_Renderer* renderer) {
         if (held_.count(image.data())) continue;
         std::shared_ptr<const Pixels> px = pixels_.get ? pixels_.get(image) : nullptr;
         if (!px) continue;  // still decoding: a later frame
+        // Made ahead only into room that what is on view and the other neighbours leave.
+        std::size_t kept = px->bytes();
+        for (const auto& [k, h] : held_)
+            if (h.last_used >= frame_ - 1 || is_neighbour(h.image)) kept += bytes_of(h);
+        if (kept > budget_) return;
         make(renderer, image);
         return;
     }

@@ -1,11 +1,13 @@
 // A student reading a lesson of 100 pages on the real lesson screen, drawn on a software surface:
 // each page is decoded about once while it stays next to the one on view, a page just left is
-// shown again without a decode, and the byte budgets of textures and pixels still hold.
+// shown again without a decode, the byte budgets of textures and pixels still hold, and the
+// decodes take their buffers from those freed before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "engine/ImageDecoder.h"
 #include "engine/ImagePixels.h"
 #include "engine/Renderer.h"
 #include "platform/Scene.h"
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPages = 100;
-constexpr int kPageW = 200, kPageH = 300;
+constexpr int kPageW = 512, kPageH = 640;  // 1.3 MB of pixels: a page-sized buffer
 constexpr std::size_t kPageBytes = std::size_t{kPageW} * kPageH * 4;
 
 std::string lesson_scene() {
@@ -47,10 +49,10 @@ std::string lesson_scene() {
 }
 
 // The lesson screen of a pack of 100 pages, drawn by a renderer whose pixels come from the
-// runtime's image cache (1 MB: four pages), its texture budget six pages.
+// runtime's image cache (6 MB: four pages), its texture budget six pages.
 struct Reading {
     fs::path dir = make_temp_dir("reading");
-    TestRuntime t{[](engine::RuntimeOptions& o) { o.image_cache_mb = 1; }};
+    TestRuntime t{[](engine::RuntimeOptions& o) { o.image_cache_mb = 6; }};
     platform::PackHandle pack;
     std::unique_ptr<engine::Renderer> renderer;
     PhotoManager* viewer = nullptr;
@@ -102,6 +104,8 @@ struct Reading {
 }  // namespace
 
 TEST(PageReading, EachPageIsDecodedAboutOnceAndAPageJustLeftIsShownAgainWithoutADecode) {
+    engine::release_kept_pixels();
+    const auto pool = engine::pixel_pool_counts();
     Reading r;
     r.frames(60);
     ASSERT_TRUE(r.on_view(0));
@@ -127,7 +131,10 @@ TEST(PageReading, EachPageIsDecodedAboutOnceAndAPageJustLeftIsShownAgainWithoutA
     }
     EXPECT_EQ(backs, 10);
     EXPECT_LE(static_cast<double>(r.decodes()), 1.1 * kPages);
-    if (getenv("DBG")) fprintf(stderr, "decodes %zu\n", r.decodes());
+    // Pages of one size: a few buffers were mapped at the start, every later decode reused one.
+    const auto used = engine::pixel_pool_counts();
+    EXPECT_LE(used.mapped - pool.mapped, 4u);
+    EXPECT_EQ(used.mapped - pool.mapped + used.reused - pool.reused, r.decodes());
     // Far pages went: only the budget's worth of textures is held.
     EXPECT_LE(r.renderer->image_textures(), 6u);
     EXPECT_FALSE(r.renderer->has_texture(r.pack->images()[50]));
