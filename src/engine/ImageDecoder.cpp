@@ -147,7 +147,8 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
 }
 
 // Freed page-sized buffers kept for the next decode of their size: enough for the pages a screen
-// decodes ahead, and never a whole large image's worth beyond the bound.
+// decodes ahead (a page, the next and previous, a help page), in a bound of bytes that an image
+// larger than it never enters.
 constexpr std::size_t kKeptBuffers = 4;
 constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
@@ -220,10 +221,14 @@ PixelBuffer allocate_pixels(std::size_t bytes) {
                 ++k.counts.reused;
                 return buffer;
             }
-        // Kept for pages of another size (another pack): they would only sit beside this one.
-        other_sizes.swap(k.buffers);
-        k.counts.kept = 0;
-        k.counts.kept_bytes = 0;
+        // Those of other sizes (help pages, another pack) stay only within the bound beside
+        // this one, the longest kept going first.
+        while (!k.buffers.empty() && k.counts.kept_bytes + size > kKeptBytes) {
+            other_sizes.push_back(k.buffers.front());
+            k.counts.kept_bytes -= k.buffers.front().second;
+            k.buffers.erase(k.buffers.begin());
+        }
+        k.counts.kept = k.buffers.size();
     }
     for (auto [p, n] : other_sizes) munmap(p, n);
     // Map a huge page more than needed, then keep the part that starts on a huge-page boundary.

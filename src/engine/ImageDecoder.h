@@ -31,9 +31,9 @@ using PixelBuffer = std::unique_ptr<unsigned char[], PixelMemory>;
 // Uninitialised memory for `bytes` of pixels; null when there is none to be had. Page-sized
 // buffers are mapped on their own, preferably in huge pages: a new page's memory then costs a few
 // faults instead of thousands. The pages of a pack share a size, so a freed buffer is kept for
-// the next decode of that size, whose memory then costs no fault and no zeroing at all; a few are
-// kept, within a byte bound, and a buffer of another size gives them back to the system.
-// Thread-safe.
+// the next decode of that size, whose memory then costs no fault and no zeroing at all. A few are
+// kept, and what is kept and a new mapping stay within a byte bound: those kept longest are given
+// back to the system first. Thread-safe.
 PixelBuffer allocate_pixels(std::size_t bytes);
 
 // What the kept buffers did since the process started, and what they hold now.

@@ -316,18 +316,21 @@ TEST(PixelMemory, AFreedPageBufferServesTheNextDecodeOfItsSizeAndNoBufferIsHeldT
     EXPECT_EQ(counts.reused - start.reused, 1u);
     EXPECT_EQ(counts.kept, 0u);
 
-    // Bounded: a few buffers, and none larger than the bound; a buffer of another size gives
-    // back those kept.
+    // Bounded: a few buffers; a new mapping and those kept stay within 64 MB, the longest kept
+    // going first; a buffer larger than that is never kept.
     std::vector<engine::PixelBuffer> many;
     for (int i = 0; i < 8; ++i) many.push_back(engine::allocate_pixels(kPage));
     many.clear();
     EXPECT_EQ(engine::pixel_pool_counts().kept, 4u);
     EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, 4 * kPage);
+    auto other = engine::allocate_pixels(std::size_t{59} << 20);
+    EXPECT_EQ(engine::pixel_pool_counts().kept, 2u);
+    other.reset();
+    EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, kPage * 2 + (std::size_t{59} << 20));
+    EXPECT_NE(engine::allocate_pixels(kPage).get(), nullptr);  // one of the two kept
+    EXPECT_EQ(engine::pixel_pool_counts().reused - start.reused, 2u);
     engine::allocate_pixels(std::size_t{80} << 20).reset();
     EXPECT_EQ(engine::pixel_pool_counts().kept, 0u);
-    auto other = engine::allocate_pixels(3 << 20);
-    other.reset();
-    EXPECT_EQ(engine::pixel_pool_counts().kept, 1u);
     a.reset(), c.reset(), d.reset();
     engine::release_kept_pixels();
     EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, 0u);
