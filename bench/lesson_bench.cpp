@@ -191,6 +191,8 @@ void BM_NextPage(benchmark::State& state) {
         state.SkipWithError("page 0 of the lesson was not shown");
         return;
     }
+    const std::size_t decodes = app.runtime.image_cache().decodes_started();
+    const engine::PixelPoolCounts pool = engine::pixel_pool_counts();
     for (auto _ : state) {
         for (int n = 0; n < 60; ++n) app.frame();
         auto start = Clock::now();
@@ -203,6 +205,14 @@ void BM_NextPage(benchmark::State& state) {
         }
         if (app.viewer().i + 1 >= kPages) app.viewer().i = 0;
     }
+    // Pages decoded a turn (the one made ahead), and the share of them decoded into a buffer
+    // freed by an earlier page.
+    const double turned = static_cast<double>(state.iterations());
+    const double decoded = static_cast<double>(app.runtime.image_cache().decodes_started() - decodes);
+    state.counters["decodes"] = decoded / turned;
+    const engine::PixelPoolCounts used = engine::pixel_pool_counts();
+    const double buffers = static_cast<double>(used.mapped - pool.mapped + used.reused - pool.reused);
+    state.counters["reused"] = buffers > 0 ? static_cast<double>(used.reused - pool.reused) / buffers : 0;
 }
 BENCHMARK(BM_NextPage)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

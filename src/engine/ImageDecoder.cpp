@@ -10,6 +10,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -144,21 +146,92 @@ bool decode_png(const unsigned char* data, std::size_t n, Pixels& out, std::stri
     return true;
 }
 
+// Freed page-sized buffers kept for the next decode of their size: enough for the pages a screen
+// decodes ahead (a page, the next and previous, a help page), in a bound of bytes that an image
+// larger than it never enters.
+constexpr std::size_t kKeptBuffers = 4;
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+struct KeptPixels {
+    std::mutex lock;
+    std::vector<std::pair<unsigned char*, std::size_t>> buffers;  // start and mapped size
+    PixelPoolCounts counts;
+};
+
+// Never destroyed: pixels may still be freed by threads that outlive static destruction.
+KeptPixels& kept_pixels() {
+    static auto* kept = new KeptPixels;
+    return *kept;
+}
+
 }  // namespace
 
 void PixelMemory::operator()(unsigned char* p) const {
-    if (mapped)
-        munmap(p, mapped);
-    else
+    if (!mapped) {
         delete[] p;
+        return;
+    }
+    KeptPixels& k = kept_pixels();
+    {
+        std::lock_guard<std::mutex> hold(k.lock);
+        if (k.buffers.size() < kKeptBuffers && k.counts.kept_bytes + mapped <= kKeptBytes) {
+            k.buffers.emplace_back(p, mapped);
+            k.counts.kept = k.buffers.size();
+            k.counts.kept_bytes += mapped;
+            return;
+        }
+    }
+    munmap(p, mapped);
+}
+
+PixelPoolCounts pixel_pool_counts() {
+    KeptPixels& k = kept_pixels();
+    std::lock_guard<std::mutex> hold(k.lock);
+    return k.counts;
+}
+
+void release_kept_pixels() {
+    std::vector<std::pair<unsigned char*, std::size_t>> gone;
+    {
+        KeptPixels& k = kept_pixels();
+        std::lock_guard<std::mutex> hold(k.lock);
+        gone.swap(k.buffers);
+        k.counts.kept = 0;
+        k.counts.kept_bytes = 0;
+    }
+    for (auto [p, size] : gone) munmap(p, size);
 }
 
 PixelBuffer allocate_pixels(std::size_t bytes) {
     constexpr std::size_t large = 1 << 20, huge = 2 << 20;
     if (bytes < large) return PixelBuffer(new (std::nothrow) unsigned char[bytes]);
-    // Map a huge page more than needed, then keep the part that starts on a huge-page boundary.
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t size = (bytes + page - 1) / page * page;
+    std::vector<std::pair<unsigned char*, std::size_t>> other_sizes;
+    {
+        KeptPixels& k = kept_pixels();
+        std::lock_guard<std::mutex> hold(k.lock);
+        for (auto it = k.buffers.begin(); it != k.buffers.end(); ++it)
+            if (it->second == size) {
+                PixelBuffer buffer(it->first);
+                buffer.get_deleter().mapped = size;
+                k.buffers.erase(it);
+                k.counts.kept = k.buffers.size();
+                k.counts.kept_bytes -= size;
+                ++k.counts.reused;
+                return buffer;
+            }
+        // Those of other sizes (help pages, another pack) stay only within the bound beside
+        // this one, the longest kept going first.
+        while (!k.buffers.empty() && k.counts.kept_bytes + size > kKeptBytes) {
+            other_sizes.push_back(k.buffers.front());
+            k.counts.kept_bytes -= k.buffers.front().second;
+            k.buffers.erase(k.buffers.begin());
+        }
+        k.counts.kept = k.buffers.size();
+    }
+    for (auto [p, n] : other_sizes) munmap(p, n);
+    // Map a huge page more than needed, then keep the part that starts on a huge-page boundary.
     void* m = mmap(nullptr, size + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return nullptr;
     auto* base = static_cast<unsigned char*>(m);
@@ -167,6 +240,11 @@ PixelBuffer allocate_pixels(std::size_t bytes) {
     if (head) munmap(base, head);
     if (huge - head) munmap(base + head + size, huge - head);
     madvise(base + head, size, MADV_HUGEPAGE);  // a hint: without it the mapping still works
+    {
+        KeptPixels& k = kept_pixels();
+        std::lock_guard<std::mutex> hold(k.lock);
+        ++k.counts.mapped;
+    }
     PixelBuffer buffer(base + head);
     buffer.get_deleter().mapped = size;
     return buffer;

@@ -18,7 +18,8 @@ struct DecodeLimits {
     bool strict = false;
 };
 
-// Frees pixel memory: a page-sized buffer is a mapping of its own, a small one is from new[].
+// Frees pixel memory: a page-sized buffer is a mapping of its own, kept for the next decode of
+// its size while there is room among those kept; a small one is from new[].
 struct PixelMemory {
     std::size_t mapped = 0;  // bytes of the mapping; 0: new[]
     PixelMemory() = default;
@@ -29,8 +30,22 @@ using PixelBuffer = std::unique_ptr<unsigned char[], PixelMemory>;
 
 // Uninitialised memory for `bytes` of pixels; null when there is none to be had. Page-sized
 // buffers are mapped on their own, preferably in huge pages: a new page's memory then costs a few
-// faults instead of thousands, and is given back to the system the moment it is freed.
+// faults instead of thousands. The pages of a pack share a size, so a freed buffer is kept for
+// the next decode of that size, whose memory then costs no fault and no zeroing at all. A few are
+// kept, and what is kept and a new mapping stay within a byte bound: those kept longest are given
+// back to the system first. Thread-safe.
 PixelBuffer allocate_pixels(std::size_t bytes);
+
+// What the kept buffers did since the process started, and what they hold now.
+struct PixelPoolCounts {
+    std::size_t mapped = 0;  // page-sized buffers mapped afresh
+    std::size_t reused = 0;  // page-sized buffers served from those kept
+    std::size_t kept = 0;
+    std::size_t kept_bytes = 0;
+};
+PixelPoolCounts pixel_pool_counts();
+// Gives every kept buffer back to the system.
+void release_kept_pixels();
 
 // Decoded pixels: rows top to bottom, 4 bytes a pixel (R, G, B, A), no padding.
 struct Pixels {

@@ -12,8 +12,9 @@ namespace {
 
 // Textures not drawn for this many frames are let go (half a second at 60 frames a second).
 constexpr std::int64_t kKeepFrames = 30;
-// Pages asked for ahead before the last few are no longer next to the one on view.
-constexpr std::size_t kAhead = 4;
+// The most neighbours of one page on view: next, previous and a help page, and room for a frame
+// that turned two pages.
+constexpr std::size_t kNeighbours = 6;
 
 }  // namespace
 
@@ -22,6 +23,10 @@ TextureCache::~TextureCache() { clear(); }
 void TextureCache::clear() {
     for (auto& [k, h] : held_) SDL_DestroyTexture(h.made.texture);
     held_.clear();
+    ahead_.clear();
+    before_.clear();
+    anchor_ = {};
+    find_anchor_ = false;
 }
 
 std::size_t TextureCache::bytes_of(const Held& h) {
@@ -42,7 +47,6 @@ void TextureCache::begin_frame() {
 const TextureCache::Texture* TextureCache::texture_for(SDL_Renderer* renderer, const platform::Image& image) {
     if (auto it = held_.find(image.data()); it != held_.end()) {
         it->second.last_used = frame_;
-        it->second.ahead = false;
         return &it->second.made;
     }
     const Texture* t = make(renderer, image);
@@ -66,38 +70,70 @@ const TextureCache::Texture* TextureCache::make(SDL_Renderer* renderer, const pl
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Held& h = held_[image.data()];
-    h = Held{{t, px->width, px->height, px->opaque}, frame_, image, false};
+    h = Held{{t, px->width, px->height, px->opaque}, frame_, image};
     if (pixels_.uploaded) pixels_.uploaded(image);
     return &h.made;
 }
 
 void TextureCache::make_ahead(const platform::Image& image) {
-    if (!image || std::find(ahead_.begin(), ahead_.end(), image) != ahead_.end()) return;
-    ahead_.push_back(image);
-    while (ahead_.size() > kAhead) {
-        if (auto it = held_.find(ahead_.front().data()); it != held_.end()) it->second.ahead = false;
-        ahead_.pop_front();
+    if (!image) return;
+    if (ahead_frame_ != frame_) {
+        // A new page on view: the next frame that has its pixels shows which. The neighbours of
+        // the page before stay neighbours while it is one step away, so that a student who turns
+        // back and on again finds both sides made.
+        before_ = std::move(ahead_);
+        ahead_.clear();
+        ahead_frame_ = frame_;
+        anchor_ = {};
+        find_anchor_ = true;
     }
+    if (std::find(ahead_.begin(), ahead_.end(), image) != ahead_.end()) return;
+    ahead_.push_back(image);
+    if (ahead_.size() > kNeighbours) ahead_.erase(ahead_.begin());
+}
+
+bool TextureCache::is_neighbour(const platform::Image& image) const {
+    auto in = [&image](const std::vector<platform::Image>& v) { return std::find(v.begin(), v.end(), image) != v.end(); };
+    return (in(ahead_) || in(before_)) && neighbours_kept();
+}
+
+bool TextureCache::neighbours_kept() const {
+    // Until their page is drawn, and when no image is drawn, they stay; once their page is no
+    // longer drawn (the screen was left), they are let go as any other texture.
+    if (!anchor_) return true;
+    auto it = held_.find(anchor_.data());
+    return it != held_.end() && frame_ - it->second.last_used <= kKeepFrames;
 }
 
 void TextureCache::make_one_ahead(SDL_Renderer* renderer) {
+    if (!neighbours_kept()) return;
     for (const platform::Image& image : ahead_) {
         if (held_.count(image.data())) continue;
         std::shared_ptr<const Pixels> px = pixels_.get ? pixels_.get(image) : nullptr;
         if (!px) continue;  // still decoding: a later frame
-        if (make(renderer, image)) held_[image.data()].ahead = true;
+        // Made ahead only into room that what is on view and the other neighbours leave.
+        std::size_t kept = px->bytes();
+        for (const auto& [k, h] : held_)
+            if (h.last_used >= frame_ - 1 || is_neighbour(h.image)) kept += bytes_of(h);
+        if (kept > budget_) return;
+        make(renderer, image);
         return;
     }
 }
 
 void TextureCache::trim(std::size_t bytes, std::size_t extra, std::int64_t drawn_before) {
-    // Over the budget, the textures drawn longest ago go first.
+    // Over the budget, the textures drawn longest ago go first, neighbours of the page on view
+    // last.
     while (bytes + extra > budget_) {
         auto oldest = held_.end();
-        for (auto it = held_.begin(); it != held_.end(); ++it)
-            if (it->second.last_used < drawn_before &&
-                (oldest == held_.end() || it->second.last_used < oldest->second.last_used))
-                oldest = it;
+        bool oldest_neighbour = false;
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            if (it->second.last_used >= drawn_before) continue;
+            const bool n = is_neighbour(it->second.image);
+            if (oldest == held_.end() || (!n && oldest_neighbour) ||
+                (n == oldest_neighbour && it->second.last_used < oldest->second.last_used))
+                oldest = it, oldest_neighbour = n;
+        }
         if (oldest == held_.end()) break;
         bytes -= bytes_of(oldest->second);
         SDL_DestroyTexture(oldest->second.made.texture);
@@ -107,9 +143,18 @@ void TextureCache::trim(std::size_t bytes, std::size_t extra, std::int64_t drawn
 
 void TextureCache::end_frame(SDL_Renderer* renderer) {
     // What is on view comes first: nothing is made ahead while it still waits for pixels.
+    if (!waiting_ && find_anchor_) {
+        // The page whose neighbours they are: the largest image this frame drew.
+        find_anchor_ = false;
+        std::size_t largest = 0;
+        for (const auto& [k, h] : held_)
+            if (h.last_used == frame_ && bytes_of(h) > largest) largest = bytes_of(h), anchor_ = h.image;
+        // A page reached otherwise than by one step leaves the last page's neighbours far away.
+        if (std::find(before_.begin(), before_.end(), anchor_) == before_.end()) before_.clear();
+    }
     if (!waiting_) make_one_ahead(renderer);
     for (auto it = held_.begin(); it != held_.end();) {
-        if (!it->second.ahead && frame_ - it->second.last_used > kKeepFrames) {
+        if (frame_ - it->second.last_used > kKeepFrames && !is_neighbour(it->second.image)) {
             SDL_DestroyTexture(it->second.made.texture);
             it = held_.erase(it);
         } else {

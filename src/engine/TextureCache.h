@@ -2,13 +2,15 @@
 // Image textures, made from decoded pixels and kept within a byte budget. Over the budget the
 // textures drawn longest ago go first, never those of the frame being drawn, so a frame that
 // shows more than the budget holds still shows all of it. A texture not drawn for a while goes
-// anyway. Textures belong to one SDL renderer: clear() before that renderer goes.
+// anyway, unless it is a neighbour of the page on view (one the screen may show next): those stay
+// while that page is on view, and go last when the budget is short. Textures belong to one SDL
+// renderer: clear() before that renderer goes.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/ImageDecoder.h"
 #include "platform/Image.h"
@@ -64,9 +66,12 @@ public:
     bool failed(const platform::Image& image) const { return pixels_.failed && pixels_.failed(image); }
 
     // Makes the image's texture in the spare time after a frame, once its pixels are ready, so
-    // that the frame that first shows it only draws it. The last few asked for are kept until
-    // drawn.
+    // that the frame that first shows it only draws it. The images asked for between two frames
+    // are the neighbours of the page the next frame shows; with those of the page before, their
+    // textures stay while that page is drawn.
     void make_ahead(const platform::Image& image);
+    // Whether the image is among the neighbours of the page on view.
+    bool is_neighbour(const platform::Image& image) const;
 
     bool has(const platform::Image& image) const { return held_.count(image.data()) != 0; }
     std::size_t size() const { return held_.size(); }
@@ -79,13 +84,14 @@ private:
         Texture made;
         std::int64_t last_used = 0;
         platform::Image image;  // keeps the handle alive while its texture lives
-        bool ahead = false;     // made before it was drawn: kept until drawn or replaced
     };
     static std::size_t bytes_of(const Held& h);
     const Texture* make(SDL_Renderer* renderer, const platform::Image& image);
     void make_one_ahead(SDL_Renderer* renderer);
+    // Whether the neighbours still belong to a page on view.
+    bool neighbours_kept() const;
     // Lets textures last drawn before frame `drawn_before` go until `bytes` held plus `extra`
-    // wanted fit the budget.
+    // wanted fit the budget: other textures before neighbours, each the longest ago drawn first.
     void trim(std::size_t bytes, std::size_t extra, std::int64_t drawn_before);
 
     platform::Log* log_;
@@ -95,7 +101,13 @@ private:
     std::int64_t frame_ = 0;
     bool waiting_ = false;
     std::map<const platform::ImageData*, Held> held_;
-    std::deque<platform::Image> ahead_;
+    // The neighbours, those of the page before, the frame they were asked for after, and the page
+    // they are the neighbours of (none while it is still to be found, or when the frame that
+    // showed it drew no image).
+    std::vector<platform::Image> ahead_, before_;
+    std::int64_t ahead_frame_ = -1;
+    platform::Image anchor_;
+    bool find_anchor_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 // Decoded pixels of pack images: the cache's budget and order of dropping, images that cannot be
-// decoded, and the renderer drawing pages through the cache on a software surface (the textures'
-// own budget is in TextureCacheTest.cpp).
+// decoded, the renderer drawing pages through the cache on a software surface (the textures'
+// own budget is in TextureCacheTest.cpp), and the page buffers kept for the next decode.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <tuple>
 
 #include "engine/ImagePixels.h"
@@ -293,4 +296,84 @@ TEST(ImagePixels, APageThatCannotBeShownSaysSoOnItsPlaceholder) {
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[0].rfind("W: Image 001 not decoded: JPEG data: no scan data", 0), 0u) << lines[0];
     fs::remove_all(dir);
+}
+
+TEST(PixelMemory, AFreedPageBufferServesTheNextDecodeOfItsSizeAndNoBufferIsHeldTwice) {
+    engine::release_kept_pixels();
+    constexpr std::size_t kPage = 2 << 20;
+    const auto start = engine::pixel_pool_counts();
+    auto a = engine::allocate_pixels(kPage), b = engine::allocate_pixels(kPage), c = engine::allocate_pixels(kPage);
+    ASSERT_TRUE(a && b && c);
+    unsigned char* freed = b.get();
+    b.reset();
+    EXPECT_EQ(engine::pixel_pool_counts().kept, 1u);
+    auto d = engine::allocate_pixels(kPage);
+    EXPECT_EQ(d.get(), freed);
+    EXPECT_NE(d.get(), a.get());
+    EXPECT_NE(d.get(), c.get());
+    auto counts = engine::pixel_pool_counts();
+    EXPECT_EQ(counts.mapped - start.mapped, 3u);
+    EXPECT_EQ(counts.reused - start.reused, 1u);
+    EXPECT_EQ(counts.kept, 0u);
+
+    // Bounded: a few buffers; a new mapping and those kept stay within 64 MB, the longest kept
+    // going first; a buffer larger than that is never kept.
+    std::vector<engine::PixelBuffer> many;
+    for (int i = 0; i < 8; ++i) many.push_back(engine::allocate_pixels(kPage));
+    many.clear();
+    EXPECT_EQ(engine::pixel_pool_counts().kept, 4u);
+    EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, 4 * kPage);
+    auto other = engine::allocate_pixels(std::size_t{59} << 20);
+    EXPECT_EQ(engine::pixel_pool_counts().kept, 2u);
+    other.reset();
+    EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, kPage * 2 + (std::size_t{59} << 20));
+    EXPECT_NE(engine::allocate_pixels(kPage).get(), nullptr);  // one of the two kept
+    EXPECT_EQ(engine::pixel_pool_counts().reused - start.reused, 2u);
+    engine::allocate_pixels(std::size_t{80} << 20).reset();
+    EXPECT_EQ(engine::pixel_pool_counts().kept, 0u);
+    a.reset(), c.reset(), d.reset();
+    engine::release_kept_pixels();
+    EXPECT_EQ(engine::pixel_pool_counts().kept_bytes, 0u);
+}
+
+TEST(PixelMemory, DecodesOnManyThreadsNeverShareABufferAndAReusedOneHoldsOnlyTheNewPixels) {
+    engine::release_kept_pixels();
+    const auto start = engine::pixel_pool_counts();
+    std::mutex lock;
+    std::set<unsigned char*> live;
+    bool shared = false, foreign = false;
+    auto work = [&](unsigned char tag) {
+        for (int i = 0; i < 200; ++i) {
+            auto p = engine::allocate_pixels(1 << 20);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                if (!live.insert(p.get()).second) shared = true;
+            }
+            std::memset(p.get(), tag, 1 << 20);
+            std::this_thread::yield();
+            if (std::count(p.get(), p.get() + (1 << 20), tag) != (1 << 20)) foreign = true;
+            std::lock_guard<std::mutex> hold(lock);
+            live.erase(p.get());
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned char tag = 1; tag <= 8; ++tag) threads.emplace_back(work, tag);
+    for (auto& th : threads) th.join();
+    EXPECT_FALSE(shared);
+    EXPECT_FALSE(foreign);
+    EXPECT_GT(engine::pixel_pool_counts().reused - start.reused, 1000u);
+
+    // A page decoded into the buffer of a page of another colour shows none of the old one.
+    const auto red = jpeg_image(640, 480, {255, 0, 0, 255}), blue = jpeg_image(640, 480, {0, 0, 255, 255});
+    engine::Pixels first, second;
+    std::string error;
+    ASSERT_TRUE(engine::decode_image(red.data(), red.size(), first, error)) << error;
+    unsigned char* buffer = first.rgba.get();
+    first = {};
+    ASSERT_TRUE(engine::decode_image(blue.data(), blue.size(), second, error)) << error;
+    EXPECT_EQ(second.rgba.get(), buffer);
+    bool only_blue = true;
+    for (std::size_t i = 0; i < second.bytes(); i += 4)
+        only_blue = only_blue && second.rgba[i] < 8 && second.rgba[i + 2] > 247 && second.rgba[i + 3] == 255;
+    EXPECT_TRUE(only_blue);
 }

@@ -186,12 +186,47 @@ TEST(TextureCache, PixelsNotReadyMakeTheFrameWaitAndNothingIsMadeAheadUntilTheyA
     EXPECT_TRUE(t.cache.has(next));  // made after the frame
     EXPECT_EQ(t.uploaded, (std::vector<std::string>{"shown", "next"}));
 
-    // Made ahead, it is kept undrawn past the idle limit, until later pages push it off the list.
+    // Made ahead, it is kept undrawn past the idle limit, until another page's neighbours replace it.
     for (int i = 0; i < 40; ++i) t.frame({shown});
     EXPECT_TRUE(t.cache.has(next));
     for (int i = 0; i < 4; ++i) t.cache.make_ahead(t.image("later" + std::to_string(i), 8, false));
     t.frame({shown});
     EXPECT_FALSE(t.cache.has(next));
+}
+
+TEST(TextureCache, NeighboursOfThePageOnViewStayWhileItIsDrawnAndGoOnceTheScreenIsLeft) {
+    Textures t;
+    auto prev = t.image("prev", 8), page = t.image("page", 8), next = t.image("next", 8), far = t.image("far", 8),
+         menu = t.image("menu", 4);
+    const std::vector<platform::Image> all = {prev, page, next, far, menu};
+    t.frame({far});
+    t.frame({prev});
+    t.frame({page});
+    t.cache.make_ahead(next);
+    t.cache.make_ahead(prev);
+    for (int i = 0; i < 100; ++i) t.frame({page});
+    EXPECT_EQ(t.held(all), "prevpagenext");  // far was not asked for: it went after half a second
+
+    // Over the budget, what a frame draws pushes out the neighbour drawn longest ago, which is
+    // not made again into the room of another neighbour.
+    t.cache.set_budget(3 * kPage);
+    t.frame({far});
+    EXPECT_EQ(t.held(all), "pagenextfar");
+    // Once there is room it is; then a texture that is no neighbour goes first, though drawn
+    // more recently than the neighbours.
+    t.cache.set_budget(std::size_t{64} << 20);
+    t.frame({page});
+    EXPECT_EQ(t.held(all), "prevpagenextfar");
+    t.cache.set_budget(3 * kPage);
+    t.frame({page});
+    EXPECT_EQ(t.held(all), "prevpagenext");
+    t.cache.set_budget(std::size_t{64} << 20);
+
+    // The screen is left: half a second later the page goes, and its neighbours with it.
+    for (int i = 0; i < 30; ++i) t.frame({menu});
+    EXPECT_EQ(t.held(all), "prevpagenextmenu");
+    for (int i = 0; i < 2; ++i) t.frame({menu});
+    EXPECT_EQ(t.held(all), "menu");
 }
 
 TEST(TextureCache, RendererCopiesOpaquePagesBlendsTranslucentOnesAndKeepsToTheTextureBudget) {
