@@ -108,19 +108,24 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
       tasks_(tasks),
       log_(log),
       state_(std::make_shared<State>()) {
-    // A record past the bound is refused before it is read into memory.
-    std::error_code size_error;
-    auto on_disk = std::filesystem::file_size(stored_path_, size_error);
-    bool too_large = !size_error && on_disk > max_stored_settings_bytes;
-    auto text = too_large ? std::optional<std::string>(std::string()) : files.read_text(stored_path_);
-    if (!text) return;  // first start: nothing fetched yet
-    if (!too_large) state_->stored_record = *text;
+    // A record past the bound is refused before it is read into memory (and after, should it
+    // have grown in between).
+    const std::string too_large = "larger than the limit of " + std::to_string(max_stored_settings_bytes) + " bytes";
     std::string error;
     std::optional<json> stored;
-    if (too_large || text->size() > max_stored_settings_bytes)
-        error = "larger than the limit of " + std::to_string(max_stored_settings_bytes) + " bytes";
-    else
-        stored = parse_document(*text, error, max_remote_settings_depth + 1);
+    std::error_code size_error;
+    const auto on_disk = std::filesystem::file_size(stored_path_, size_error);
+    if (!size_error && on_disk > max_stored_settings_bytes) {
+        error = too_large;
+    } else {
+        auto text = files.read_text(stored_path_);
+        if (!text) return;  // first start: nothing fetched yet
+        state_->stored_record = *text;
+        if (text->size() > max_stored_settings_bytes)
+            error = too_large;
+        else
+            stored = parse_document(*text, error, max_remote_settings_depth + 1);
+    }
     if (stored && !(stored->contains("values") && (*stored)["values"].is_object() && stored->contains("source") &&
                     (*stored)["source"].is_string()))
         stored.reset(), error = "not a stored settings record";

@@ -66,68 +66,69 @@ void RoundedShapes::drop(std::list<Shape>::iterator it) {
 // Rasterises a shape once; false when it cannot be kept. `p`: the snapped vertices relative to
 // the top-left of the w x h box around them.
 struct ShapeMaker {
-static bool make(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p, SDL_Color c, int w,
-                 int h, RoundedShapes::Shape& out) {
-    // What the geometry path's blended triangles hold before they are blended: the colour where
-    // covered, nothing elsewhere. Written unblended, by the same rasteriser.
-    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, blend_format);
-    if (!mask) return false;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(mask);
-    if (!r) {
-        SDL_FreeSurface(mask);
-        return false;
-    }
-    std::vector<SDL_Vertex> local(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i)
-        local[i] = SDL_Vertex{{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, {0, 0}};
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    const bool drawn = SDL_RenderGeometry(r, nullptr, local.data(), static_cast<int>(local.size()), nullptr, 0) == 0 &&
-                       SDL_RenderFlush(r) == 0;
-    SDL_DestroyRenderer(r);
-    if (!drawn) {
-        SDL_FreeSurface(mask);
-        return false;
-    }
-
-    auto at = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(mask->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * mask->pitch)[x];
-    };
-    out.width = w;
-    out.height = h;
-    if (c.a == 255) {
-        // Only an opaque cross can be a plain fill: a blended fill rounds otherwise than a copy.
-        std::vector<bool> full_row(static_cast<std::size_t>(h), true), full_col(static_cast<std::size_t>(w), true);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (at(x, y) == 0) full_row[y] = false, full_col[x] = false;
-        longest_run(full_row, out.top, out.bottom);
-        longest_run(full_col, out.left, out.right);
-    }
-
-    // The corners, packed: every row outside [top, bottom), every column outside [left, right).
-    const int tw = w - (out.right - out.left), th = h - (out.bottom - out.top);
-    out.bytes = static_cast<std::size_t>(tw) * th * 4;
-    if (tw > 0 && th > 0) {
-        std::vector<std::uint32_t> edges(static_cast<std::size_t>(tw) * th);
-        for (int y = 0, ty = 0; y < h; ++y) {
-            if (y >= out.top && y < out.bottom) continue;
-            for (int x = 0, tx = 0; x < w; ++x)
-                if (x < out.left || x >= out.right) edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
-            ++ty;
-        }
-        out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
-        if (!out.edges || SDL_UpdateTexture(out.edges, nullptr, edges.data(), tw * 4) != 0 ||
-            SDL_SetTextureBlendMode(out.edges, SDL_BLENDMODE_BLEND) != 0) {
-            if (out.edges) SDL_DestroyTexture(out.edges);
-            out.edges = nullptr;
+    static bool make(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p, SDL_Color c, int w,
+                     int h, RoundedShapes::Shape& out) {
+        // What the geometry path's blended triangles hold before they are blended: the colour where
+        // covered, nothing elsewhere. Written unblended, by the same rasteriser.
+        SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, blend_format);
+        if (!mask) return false;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(mask);
+        if (!r) {
             SDL_FreeSurface(mask);
             return false;
         }
+        std::vector<SDL_Vertex> local(p.size());
+        for (std::size_t i = 0; i < p.size(); ++i)
+            local[i] = SDL_Vertex{{static_cast<float>(p[i].x), static_cast<float>(p[i].y)}, c, {0, 0}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        const bool drawn =
+            SDL_RenderGeometry(r, nullptr, local.data(), static_cast<int>(local.size()), nullptr, 0) == 0 &&
+            SDL_RenderFlush(r) == 0;
+        SDL_DestroyRenderer(r);
+        if (!drawn) {
+            SDL_FreeSurface(mask);
+            return false;
+        }
+
+        auto at = [&](int x, int y) {
+            return reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(mask->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * mask->pitch)[x];
+        };
+        out.width = w;
+        out.height = h;
+        if (c.a == 255) {
+            // Only an opaque cross can be a plain fill: a blended fill rounds otherwise than a copy.
+            std::vector<bool> full_row(static_cast<std::size_t>(h), true), full_col(static_cast<std::size_t>(w), true);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (at(x, y) == 0) full_row[y] = false, full_col[x] = false;
+            longest_run(full_row, out.top, out.bottom);
+            longest_run(full_col, out.left, out.right);
+        }
+
+        // The corners, packed: every row outside [top, bottom), every column outside [left, right).
+        const int tw = w - (out.right - out.left), th = h - (out.bottom - out.top);
+        out.bytes = static_cast<std::size_t>(tw) * th * 4;
+        if (tw > 0 && th > 0) {
+            std::vector<std::uint32_t> edges(static_cast<std::size_t>(tw) * th);
+            for (int y = 0, ty = 0; y < h; ++y) {
+                if (y >= out.top && y < out.bottom) continue;
+                for (int x = 0, tx = 0; x < w; ++x)
+                    if (x < out.left || x >= out.right) edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
+                ++ty;
+            }
+            out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
+            if (!out.edges || SDL_UpdateTexture(out.edges, nullptr, edges.data(), tw * 4) != 0 ||
+                SDL_SetTextureBlendMode(out.edges, SDL_BLENDMODE_BLEND) != 0) {
+                if (out.edges) SDL_DestroyTexture(out.edges);
+                out.edges = nullptr;
+                SDL_FreeSurface(mask);
+                return false;
+            }
+        }
+        SDL_FreeSurface(mask);
+        return true;
     }
-    SDL_FreeSurface(mask);
-    return true;
-}
 };
 
 bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SDL_Vertex* v, int count) {

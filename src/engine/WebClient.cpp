@@ -219,14 +219,13 @@ namespace {
 // One GET with the body handed to the receiver; the response carries no bytes.
 WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, const std::string& url,
                      Receiver& receiver) {
-    using R = WebClient;
     std::string scheme = scheme_of(url);
     if (scheme.empty())
-        return network_error("The address \"" + R::redacted(url) + "\" has no scheme (http, https or file)");
+        return network_error("The address \"" + WebClient::redacted(url) + "\" has no scheme (http, https or file)");
     if (scheme != "http" && scheme != "https" && scheme != "file")
         return network_error("Unsupported address scheme \"" + scheme + "\" (http, https or file)");
     if (scheme == "file" && !options.allow_file_urls)
-        return network_error("File addresses are not allowed here: " + R::redacted(url));
+        return network_error("File addresses are not allowed here: " + WebClient::redacted(url));
 
     CURL* curl = curl_easy_init();
     if (!curl) return network_error("Could not start a web request");
@@ -336,36 +335,43 @@ platform::DownloadResult WebClient::perform_download(const WebOptions& options, 
     return d;
 }
 
-platform::Async<WebResponse> WebClient::get(const std::string& url) {
-    platform::Async<WebResponse> op;
+namespace {
+
+// Runs `work` on a worker and completes on the main thread, where a network failure is logged
+// (so the log's order is the same in every run).
+template <class Result, class Work>
+platform::Async<Result> run_request(platform::Tasks& tasks, platform::Log& log, const std::string& url, Work work,
+                                    const WebResponse& (*response_of)(const Result&)) {
+    platform::Async<Result> op;
     auto state = op.state();
-    platform::Tasks& tasks = tasks_;
-    platform::Log& log = log_;
-    tasks_.run_in_background([&tasks, &log, state, url, options = options_, stop = stop_] {
-        auto result = std::make_shared<WebResponse>(perform(options, *stop, url));
-        // Logged from the main thread, so the log's order is the same in every run.
-        tasks.post([&log, state, url, result] {
-            if (result->network_error) log.warning("Web request for " + redacted(url) + " failed: " + result->error);
+    tasks.run_in_background([&tasks, &log, state, url, work = std::move(work), response_of] {
+        auto result = std::make_shared<Result>(work());
+        tasks.post([&log, state, url, result, response_of] {
+            const WebResponse& r = response_of(*result);
+            if (r.network_error) log.warning("Web request for " + WebClient::redacted(url) + " failed: " + r.error);
             state->complete(std::move(*result));
         });
     });
     return op;
 }
 
+const WebResponse& itself(const WebResponse& r) { return r; }
+const WebResponse& response_part(const platform::DownloadResult& d) { return d.response; }
+
+}  // namespace
+
+platform::Async<WebResponse> WebClient::get(const std::string& url) {
+    return run_request<WebResponse>(
+        tasks_, log_, url, [url, options = options_, stop = stop_] { return perform(options, *stop, url); }, itself);
+}
+
 platform::Async<platform::DownloadResult> WebClient::download(const std::string& url, platform::DownloadTarget target) {
-    platform::Async<platform::DownloadResult> op;
-    auto state = op.state();
-    platform::Tasks& tasks = tasks_;
-    platform::Log& log = log_;
-    tasks_.run_in_background([&tasks, &log, state, url, target = std::move(target), options = options_, stop = stop_] {
-        auto result = std::make_shared<platform::DownloadResult>(perform_download(options, *stop, url, target));
-        tasks.post([&log, state, url, result] {
-            if (result->response.network_error)
-                log.warning("Web request for " + redacted(url) + " failed: " + result->response.error);
-            state->complete(std::move(*result));
-        });
-    });
-    return op;
+    return run_request<platform::DownloadResult>(
+        tasks_, log_, url,
+        [url, target = std::move(target), options = options_, stop = stop_] {
+            return perform_download(options, *stop, url, target);
+        },
+        response_part);
 }
 
 WebClient::Requester WebClient::requester(bool allow_file_urls, std::size_t max_bytes) const {
