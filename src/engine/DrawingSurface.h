@@ -38,11 +38,16 @@ public:
     // A window is resized; a software surface is made anew.
     void resize(int width, int height);
 
+    // Whether what a frame paints is still there for the next one: a software surface's pixels
+    // are; a window's back buffer is not.
+    bool keeps_pixels() const { return window_ == nullptr; }
     void present();
     // Writes what the screen shows (the last frame drawn) as a PNG file.
     bool save_png(const std::string& path, std::string& error);
     // One pixel of the last frame: RGBA.
     std::uint32_t pixel(int x, int y);
+    // A software surface's pixels, rows `pitch` bytes apart; null on a window.
+    const void* frame_pixels(int& pitch) const;
 
 private:
     DrawingSurface() = default;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/HitTest.h"
+#include "engine/PaintList.h"
 #include "engine/SdlColour.h"
 #include "platform/Scene.h"
 #include "platform/ui/Control.h"
@@ -45,10 +46,12 @@ SDL_FPoint point(Vec2 v) { return {v.x, v.y}; }
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log)
-    : surface_(std::move(surface)), textures_(&log) {
+    : surface_(std::move(surface)), textures_(&log), list_(std::make_unique<PaintList>()) {
     mapping_.height = surface_->height();
     find_shape_format();
 }
+
+Renderer::~Renderer() = default;
 
 void Renderer::find_shape_format() {
     shape_format_ = 0;
@@ -86,6 +89,7 @@ void Renderer::resize(int width, int height) {
         textures_.clear();
         text_.clear();
         shapes_.clear();
+        repaint_all_ = true;
     }
     surface_->resize(width, height);
     find_shape_format();
@@ -111,25 +115,29 @@ void Renderer::draw(platform::Scene& scene) {
     SceneObject& root = scene.root();
     layout(root);
     // Under an opaque fill of the whole screen nothing shows: neither the background nor what
-    // is drawn before it. That is walked with a clip off the screen, so it costs little.
+    // is drawn before it. That is walked (its textures and words are asked for) but not listed.
     int seq = 0;
     cover_ = -1;
     if (skip_covered_)
         for (int i = 0; i < root.child_count(); ++i) find_cover(*root.child(i), false, seq, cover_);
     seq_ = 0;
     hidden_ = cover_ >= 0;
-    if (hidden_) {
-        const SDL_Rect off_screen{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(sdl, &off_screen);
-    } else {
+    list_->begin(width(), height());
+    list_->set_hidden(hidden_);
+    if (!hidden_) {
         SDL_Color bg = to_sdl(kBackground);
-        SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, 255);
-        SDL_RenderSetClipRect(sdl, nullptr);
-        SDL_RenderClear(sdl);
+        bg.a = 255;
+        list_->fill({0, 0, static_cast<float>(width()), static_cast<float>(height())}, bg, SDL_BLENDMODE_NONE);
     }
     for (int i = 0; i < root.child_count(); ++i) draw_object(*root.child(i));
     hidden_ = false;
+    // A window's back buffer is not kept from one frame to the next: it is painted whole.
+    const bool whole = !repaint_changes_ || repaint_all_ || !surface_->keeps_pixels();
+    const SDL_Rect painted = list_->paint(sdl, whole);
+    last_painted_ = {painted.x, painted.y, painted.w, painted.h};
+    repaint_all_ = false;
     surface_->present();
+    shapes_.end_frame();
     textures_.end_frame(sdl);
     text_.end_frame();
 }
@@ -174,40 +182,41 @@ void Renderer::draw_object(SceneObject& o) {
     if (seq_++ == cover_) {
         // The cover is under no viewport: from here on the clip is the screen's, as before.
         hidden_ = false;
-        SDL_RenderSetClipRect(surface_->sdl_renderer(), nullptr);
+        list_->set_hidden(false);
+        list_->set_clip(nullptr);
     }
-    bool clipped = false;
+    bool clipped = false, was_clipped = false;
     SDL_Rect old_clip{};
     if (o.rect()) {
         draw_image_view(o);
         draw_slider(o);
-        text_.draw(surface_->sdl_renderer(), o, mapping_);
+        text_.draw(surface_->sdl_renderer(), *list_, o, mapping_);
         if (held_ && &held_->object() == &o) {
             auto* iv = o.get<platform::ImageView>();
             fill_quad(o, Colour{0, 0, 0, 0.12f}, iv ? iv->corner_radius : 0, 1);
         }
+        was_clipped = list_->clipped();
         clipped = clip_to_viewport(o, old_clip);
     }
     for (int i = 0; i < o.child_count(); ++i) draw_object(*o.child(i));
-    if (clipped) SDL_RenderSetClipRect(surface_->sdl_renderer(), old_clip.w > 0 ? &old_clip : nullptr);
+    if (clipped) list_->set_clip(was_clipped ? &old_clip : nullptr);
 }
 
 bool Renderer::clip_to_viewport(const SceneObject& o, SDL_Rect& old) {
     auto* sv = o.get<platform::ScrollView>();
     if (!sv || !sv->viewport) return false;
-    SDL_Renderer* sdl = surface_->sdl_renderer();
     LayoutRect::Frame f = LayoutRect::frame_of(sv->viewport->object());
     Vec2 a = to_screen(f.to_world.apply(f.min));
     Vec2 b = to_screen(f.to_world.apply(f.min + f.size));
     SDL_Rect r{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
                static_cast<int>(std::ceil(std::fabs(b.x - a.x))), static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
-    SDL_RenderGetClipRect(sdl, &old);
-    if (SDL_RenderIsClipEnabled(sdl)) {
+    old = list_->clip();
+    if (list_->clipped()) {
         SDL_Rect both;
         if (!SDL_IntersectRect(&old, &r, &both)) both = {0, 0, 0, 0};
         r = both;
     }
-    SDL_RenderSetClipRect(sdl, &r);
+    list_->set_clip(&r);
     return true;
 }
 
@@ -227,11 +236,8 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
         const SDL_FPoint bl = point(corner(0, 0)), br = point(corner(w, 0)), tr = point(corner(w, h));
         if (upright(bl, br, tr)) {
             const SDL_FRect rect{bl.x, tr.y, br.x - bl.x, br.y - tr.y};
-            SDL_SetRenderDrawColor(sdl, col.r, col.g, col.b, col.a);
             // Opaque: no blending, so the fill is a plain store.
-            if (col.a == 255) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRectF(sdl, &rect);
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            list_->fill(rect, col, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             return;
         }
         vert(0, 0), vert(w, 0), vert(w, h), vert(0, 0), vert(w, h), vert(0, h);
@@ -252,10 +258,10 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
             vert(w / 2, h / 2), vert(p.x, p.y), vert(q.x, q.y);
         }
         if (shape_pieces_ && shape_format_ && upright(point(corner(0, 0)), point(corner(w, 0)), point(corner(w, h))) &&
-            shapes_.draw(sdl, shape_format_, v.data(), static_cast<int>(v.size())))
+            shapes_.draw(sdl, *list_, shape_format_, v.data(), static_cast<int>(v.size())))
             return;
     }
-    SDL_RenderGeometry(sdl, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    list_->triangles(nullptr, 0, v.data(), static_cast<int>(v.size()), SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::draw_image_view(const SceneObject& o) {
@@ -294,19 +300,13 @@ void Renderer::draw_image_view(const SceneObject& o) {
         const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(made->width) * fill))),
                            made->height};
         const SDL_FRect dst{bl.x, tr.y, br.x - bl.x, br.y - tr.y};
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
         // An opaque page drawn fully opaque needs no blending: the software renderer then
         // scales straight into the screen.
         const bool opaque = made->opaque && col.a == 255;
-        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(sdl, tex, &src, &dst);
+        list_->copy(tex, made->serial, src, dst, col, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl, tex, v, 6, nullptr, 0);
+    list_->triangles(tex, made->serial, v, 6, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::draw_not_shown(const SceneObject& o, float alpha) {
@@ -316,7 +316,7 @@ void Renderer::draw_not_shown(const SceneObject& o, float alpha) {
     const int px = static_cast<int>(std::lround(kPageNotShownSize * mapping_.scale * o.rect()->world_scale().y));
     Colour c = kSecondaryText;
     c.a = alpha;
-    text_.draw_centred(surface_->sdl_renderer(), kPageNotShown, px, c, std::min(a.x, b.x), std::min(a.y, b.y),
+    text_.draw_centred(surface_->sdl_renderer(), *list_, kPageNotShown, px, c, std::min(a.x, b.x), std::min(a.y, b.y),
                        std::max(a.x, b.x), std::max(a.y, b.y));
 }
 

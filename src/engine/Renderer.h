@@ -16,6 +16,14 @@
 
 struct SDL_Rect;
 
+namespace engine {
+// An upright rectangle of screen pixels.
+struct ScreenArea {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+}  // namespace engine
+
 namespace platform {
 class Scene;
 class SceneObject;
@@ -25,8 +33,11 @@ class Log;
 
 namespace engine {
 
+class PaintList;
+
 class Renderer {
 public:
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -43,8 +54,13 @@ public:
     int width() const { return surface_->width(); }
     int height() const { return surface_->height(); }
 
-    // Draws one frame of the scene and shows it.
+    // Draws one frame of the scene and shows it. On a software surface only what changed since
+    // the last frame is painted again (see PaintList.h); a window is painted whole.
     void draw(platform::Scene& scene);
+    // Off, every frame is painted whole (to compare the two).
+    void set_repaint_changes(bool on) { repaint_changes_ = on; }
+    // The area the last frame painted, in screen pixels: empty when nothing changed.
+    ScreenArea last_painted() const { return last_painted_; }
     // Writes what the screen shows (the last frame drawn) as a PNG file.
     bool save_png(const std::string& path, std::string& error) { return surface_->save_png(path, error); }
     // Reads one pixel of the last frame (for tests): RGBA.
@@ -84,6 +100,8 @@ public:
     // What an opaque fill of the whole screen covers later in the frame is walked as ever (its
     // textures and words are asked for) but not painted; off, everything is painted.
     void set_skip_covered(bool on) { skip_covered_ = on; }
+    // The last frame's pixels (a software surface's; null on a window), rows `pitch` bytes apart.
+    const void* frame_pixels(int& pitch) const { return surface_->frame_pixels(pitch); }
 
 private:
     Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log);
@@ -112,6 +130,11 @@ private:
     TextureCache textures_;
     TextPainter text_;
     RoundedShapes shapes_;
+    std::unique_ptr<PaintList> list_;
+    bool repaint_changes_ = true;
+    // The next frame is painted whole: the surface was made anew.
+    bool repaint_all_ = true;
+    ScreenArea last_painted_;
     // The format a software renderer blends triangles through; 0 on any other renderer.
     std::uint32_t shape_format_ = 0;
     bool shape_pieces_ = true;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/PaintList.h"
+
 namespace engine {
 
 namespace {
@@ -51,13 +53,20 @@ void RoundedShapes::set_bounds(std::size_t max_shapes, std::size_t max_bytes) {
 void RoundedShapes::clear() {
     for (Shape& s : lru_)
         if (s.edges) SDL_DestroyTexture(s.edges);
+    end_frame();
     lru_.clear();
     index_.clear();
     bytes_ = 0;
 }
 
+void RoundedShapes::end_frame() {
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
+}
+
 void RoundedShapes::drop(std::list<Shape>::iterator it) {
-    if (it->edges) SDL_DestroyTexture(it->edges);
+    // The frame being listed may still paint it.
+    if (it->edges) retired_.push_back(it->edges);
     bytes_ -= it->bytes;
     index_.erase(it->key);
     lru_.erase(it);
@@ -131,7 +140,8 @@ struct ShapeMaker {
     }
 };
 
-bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SDL_Vertex* v, int count) {
+bool RoundedShapes::draw(SDL_Renderer* sdl, PaintList& out, std::uint32_t blend_format, const SDL_Vertex* v,
+                         int count) {
     if (count < 3 || count % 3 != 0) return false;
     const SDL_Color c = v[0].color;
     // Snapped as the software renderer snaps them: towards zero, to whole pixels.
@@ -191,6 +201,7 @@ bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SD
         while (!lru_.empty() && (lru_.size() >= max_shapes_ || bytes_ + s.bytes > max_bytes_))
             drop(std::prev(lru_.end()));
         s.key = std::move(key);
+        s.serial = new_texture_serial();
         bytes_ += s.bytes;
         lru_.push_front(std::move(s));
         it = lru_.begin();
@@ -202,8 +213,10 @@ bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SD
     const int cl = s.left, cr = s.width - s.right, ct = s.top, cb = s.height - s.bottom;
     auto copy = [&](int sx, int sy, int dx, int dy, int cw, int ch) {
         if (!s.edges || cw <= 0 || ch <= 0) return;
-        const SDL_Rect src{sx, sy, cw, ch}, dst{left + dx, top + dy, cw, ch};
-        SDL_RenderCopy(sdl, s.edges, &src, &dst);
+        const SDL_Rect src{sx, sy, cw, ch};
+        const SDL_FRect dst{static_cast<float>(left + dx), static_cast<float>(top + dy), static_cast<float>(cw),
+                            static_cast<float>(ch)};
+        out.copy(s.edges, s.serial, src, dst, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
     };
     copy(0, 0, 0, 0, cl, ct);
     copy(cl, 0, s.right, 0, cr, ct);
@@ -217,14 +230,10 @@ bool RoundedShapes::draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SD
         if (s.top > 0) cross[n++] = {left + s.left, top, s.right - s.left, s.top};
         if (s.height > s.bottom) cross[n++] = {left + s.left, top + s.bottom, s.right - s.left, s.height - s.bottom};
     }
-    if (n > 0) {
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetRenderDrawBlendMode(sdl, &mode);
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRects(sdl, cross, n);
-        SDL_SetRenderDrawBlendMode(sdl, mode);
-    }
+    for (int i = 0; i < n; ++i)
+        out.fill({static_cast<float>(cross[i].x), static_cast<float>(cross[i].y), static_cast<float>(cross[i].w),
+                  static_cast<float>(cross[i].h)},
+                 c, SDL_BLENDMODE_NONE);
     return true;
 }
 

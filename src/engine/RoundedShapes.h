@@ -20,6 +20,8 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class PaintList;
+
 class RoundedShapes {
 public:
     // At most `max_shapes` shapes and `max_bytes` of texture pixels; the least recently drawn
@@ -29,15 +31,18 @@ public:
     RoundedShapes(const RoundedShapes&) = delete;
     RoundedShapes& operator=(const RoundedShapes&) = delete;
 
-    // Draws `count` vertices (whole triangles, all of one colour) blended on `sdl`, a software
-    // renderer whose blended triangles go through surfaces of `blend_format`. False when the
-    // shape is not one this can draw as the geometry path would (then draw it that way).
-    bool draw(SDL_Renderer* sdl, std::uint32_t blend_format, const SDL_Vertex* v, int count);
+    // Lists `count` vertices (whole triangles, all of one colour) on `out`, to be blended on
+    // `sdl`, a software renderer whose blended triangles go through surfaces of `blend_format`.
+    // False when the shape is not one this can draw as the geometry path would (then draw it
+    // that way).
+    bool draw(SDL_Renderer* sdl, PaintList& out, std::uint32_t blend_format, const SDL_Vertex* v, int count);
 
     // New bounds; drops the least recently drawn shapes beyond them.
     void set_bounds(std::size_t max_shapes, std::size_t max_bytes);
     // Lets every texture go; call before the SDL renderer they were made on goes.
     void clear();
+    // After the frame is painted: lets go of the textures of shapes dropped while listing it.
+    void end_frame();
     std::size_t size() const { return lru_.size(); }
     std::size_t bytes() const { return bytes_; }
 
@@ -50,6 +55,7 @@ private:
         // the four corners around the cross, packed: the shape with the cross cut out.
         int top = 0, bottom = 0, left = 0, right = 0;
         SDL_Texture* edges = nullptr;  // null when nothing is left around the cross
+        std::uint64_t serial = 0;
         std::size_t bytes = 0;
     };
     struct KeyHash {
@@ -62,6 +68,7 @@ private:
     std::size_t max_shapes_, max_bytes_;
     std::size_t bytes_ = 0;
     std::list<Shape> lru_;  // most recently drawn first
+    std::vector<SDL_Texture*> retired_;
     std::unordered_map<std::vector<int>, std::list<Shape>::iterator, KeyHash> index_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PaintList.h"
 #include "engine/ScreenMapping.h"
 #include "engine/SdlColour.h"
 #include "engine/TextLayout.h"
@@ -78,10 +79,11 @@ const TextPainter::Word* TextPainter::word(SDL_Renderer* renderer, const std::st
     SDL_FreeSurface(s);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return &(words_[key] = Word{t, w, h, frame_});
+    return &(words_[key] = Word{t, w, h, frame_, new_texture_serial()});
 }
 
-void TextPainter::draw(SDL_Renderer* renderer, const platform::SceneObject& o, const ScreenMapping& mapping) {
+void TextPainter::draw(SDL_Renderer* renderer, PaintList& out, const platform::SceneObject& o,
+                       const ScreenMapping& mapping) {
     auto* tl = o.get<platform::TextLabel>();
     if (!tl || tl->text.empty() || tl->colour.a <= 0) return;
     LayoutRect::Frame f = LayoutRect::frame_of(o);
@@ -119,14 +121,12 @@ void TextPainter::draw(SDL_Renderer* renderer, const platform::SceneObject& o, c
         float y = line_top;
         // A subscript sits below the base line, in a smaller size.
         if (laid_word.sub) y = line_top + static_cast<float>(base_ascent - sub_ascent) + 0.22f * static_cast<float>(px);
-        SDL_SetTextureColorMod(w->texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(w->texture, col.a);
-        SDL_FRect dst{x + laid_word.x, y, static_cast<float>(w->w), static_cast<float>(w->h)};
-        SDL_RenderCopyF(renderer, w->texture, nullptr, &dst);
+        const SDL_FRect dst{x + laid_word.x, y, static_cast<float>(w->w), static_cast<float>(w->h)};
+        out.copy(w->texture, w->serial, {0, 0, w->w, w->h}, dst, col, SDL_BLENDMODE_BLEND);
     }
 }
 
-void TextPainter::draw_centred(SDL_Renderer* renderer, const std::string& text, int px, platform::Colour colour,
+void TextPainter::draw_centred(SDL_Renderer* renderer, PaintList& out, const std::string& text, int px, platform::Colour colour,
                                float left, float top, float right, float bottom) {
     constexpr int kSmallest = 8;
     const float room = (right - left) * 0.9f;
@@ -138,11 +138,11 @@ void TextPainter::draw_centred(SDL_Renderer* renderer, const std::string& text, 
     const Word* word_drawn = word(renderer, text, px, false);
     if (!word_drawn || static_cast<float>(word_drawn->h) > bottom - top) return;
     const SDL_Color col = to_sdl(colour);
-    SDL_SetTextureColorMod(word_drawn->texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(word_drawn->texture, col.a);
-    SDL_FRect dst{(left + right - static_cast<float>(word_drawn->w)) / 2, (top + bottom - static_cast<float>(word_drawn->h)) / 2,
-                  static_cast<float>(word_drawn->w), static_cast<float>(word_drawn->h)};
-    SDL_RenderCopyF(renderer, word_drawn->texture, nullptr, &dst);
+    const SDL_FRect dst{(left + right - static_cast<float>(word_drawn->w)) / 2,
+                        (top + bottom - static_cast<float>(word_drawn->h)) / 2, static_cast<float>(word_drawn->w),
+                        static_cast<float>(word_drawn->h)};
+    out.copy(word_drawn->texture, word_drawn->serial, {0, 0, word_drawn->w, word_drawn->h}, dst, col,
+             SDL_BLENDMODE_BLEND);
 }
 
 void TextPainter::end_frame() {

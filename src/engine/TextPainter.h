@@ -19,6 +19,8 @@ class SceneObject;
 
 namespace engine {
 
+class PaintList;
+
 struct ScreenMapping;
 
 struct RendererFonts {
@@ -37,10 +39,10 @@ public:
     bool open(const RendererFonts& fonts, std::string& error);
 
     // Draws the object's text label, if it has one, placed by `mapping`.
-    void draw(SDL_Renderer* renderer, const platform::SceneObject& o, const ScreenMapping& mapping);
+    void draw(SDL_Renderer* renderer, PaintList& out, const platform::SceneObject& o, const ScreenMapping& mapping);
     // Draws one line of regular text centred in a screen box, `px` pixels high or smaller where
     // the box is narrow; nothing where it would be too small to read.
-    void draw_centred(SDL_Renderer* renderer, const std::string& text, int px, platform::Colour colour, float left,
+    void draw_centred(SDL_Renderer* renderer, PaintList& out, const std::string& text, int px, platform::Colour colour, float left,
                       float top, float right, float bottom);
     // A frame draws between these two; the end of a frame lets go of words long unused.
     void begin_frame() { ++frame_; }
@@ -53,6 +55,7 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::int64_t last_used = 0;
+        std::uint64_t serial = 0;
     };
     TTF_Font* font(int px, bool bold);
     const Word* word(SDL_Renderer* renderer, const std::string& text, int px, bool bold);

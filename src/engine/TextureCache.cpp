@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/PaintList.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -42,15 +43,23 @@ std::size_t TextureCache::bytes_held() const {
 void TextureCache::begin_frame() {
     ++frame_;
     waiting_ = false;
+    newly_shown_ = false;
 }
 
 const TextureCache::Texture* TextureCache::texture_for(SDL_Renderer* renderer, const platform::Image& image) {
     if (auto it = held_.find(image.data()); it != held_.end()) {
-        it->second.last_used = frame_;
-        return &it->second.made;
+        Held& h = it->second;
+        if (!h.on_view || h.last_used < frame_ - 1) newly_shown_ = true;
+        h.on_view = true;
+        h.last_used = frame_;
+        return &h.made;
     }
     const Texture* t = make(renderer, image);
     if (!t && !failed(image)) waiting_ = true;
+    if (t) {
+        held_[image.data()].on_view = true;
+        newly_shown_ = true;
+    }
     return t;
 }
 
@@ -70,7 +79,7 @@ const TextureCache::Texture* TextureCache::make(SDL_Renderer* renderer, const pl
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     Held& h = held_[image.data()];
-    h = Held{{t, px->width, px->height, px->opaque}, frame_, image};
+    h = Held{{t, px->width, px->height, px->opaque, new_texture_serial()}, frame_, image};
     if (pixels_.uploaded) pixels_.uploaded(image);
     return &h.made;
 }
@@ -142,7 +151,9 @@ void TextureCache::trim(std::size_t bytes, std::size_t extra, std::int64_t drawn
 }
 
 void TextureCache::end_frame(SDL_Renderer* renderer) {
-    // What is on view comes first: nothing is made ahead while it still waits for pixels.
+    // What is on view comes first: nothing is made ahead while it still waits for pixels, nor
+    // in a frame that shows a page the one before did not (the next frame, which paints
+    // little, does it).
     if (!waiting_ && find_anchor_) {
         // The page whose neighbours they are: the largest image this frame drew.
         find_anchor_ = false;
@@ -152,7 +163,7 @@ void TextureCache::end_frame(SDL_Renderer* renderer) {
         // A page reached otherwise than by one step leaves the last page's neighbours far away.
         if (std::find(before_.begin(), before_.end(), anchor_) == before_.end()) before_.clear();
     }
-    if (!waiting_) make_one_ahead(renderer);
+    if (!waiting_ && !newly_shown_) make_one_ahead(renderer);
     for (auto it = held_.begin(); it != held_.end();) {
         if (frame_ - it->second.last_used > kKeepFrames && !is_neighbour(it->second.image)) {
             SDL_DestroyTexture(it->second.made.texture);

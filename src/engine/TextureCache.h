@@ -39,6 +39,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;  // every pixel of the image is opaque
+        std::uint64_t serial = 0;  // see PaintList.h
     };
 
     // Warnings go to `log` when it is not null.
@@ -84,6 +85,7 @@ private:
         Texture made;
         std::int64_t last_used = 0;
         platform::Image image;  // keeps the handle alive while its texture lives
+        bool on_view = false;  // drawn by a frame, not only made ahead
     };
     static std::size_t bytes_of(const Held& h);
     const Texture* make(SDL_Renderer* renderer, const platform::Image& image);
@@ -100,6 +102,8 @@ private:
     std::size_t budget_ = std::size_t{64} << 20;
     std::int64_t frame_ = 0;
     bool waiting_ = false;
+    // This frame drew an image the frame before did not.
+    bool newly_shown_ = false;
     std::map<const platform::ImageData*, Held> held_;
     // The neighbours, those of the page before, the frame they were asked for after, and the page
     // they are the neighbours of (none while it is still to be found, or when the frame that

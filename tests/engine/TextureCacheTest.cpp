@@ -183,7 +183,9 @@ TEST(TextureCache, PixelsNotReadyMakeTheFrameWaitAndNothingIsMadeAheadUntilTheyA
     t.make_ready(shown);
     EXPECT_NE(t.frame({shown})[0], nullptr);
     EXPECT_FALSE(t.cache.waiting());
-    EXPECT_TRUE(t.cache.has(next));  // made after the frame
+    EXPECT_FALSE(t.cache.has(next));  // the frame that first shows the page does only that
+    t.frame({shown});
+    EXPECT_TRUE(t.cache.has(next));  // made after the next one
     EXPECT_EQ(t.uploaded, (std::vector<std::string>{"shown", "next"}));
 
     // Made ahead, it is kept undrawn past the idle limit, until another page's neighbours replace it.
@@ -212,9 +214,12 @@ TEST(TextureCache, NeighboursOfThePageOnViewStayWhileItIsDrawnAndGoOnceTheScreen
     t.cache.set_budget(3 * kPage);
     t.frame({far});
     EXPECT_EQ(t.held(all), "pagenextfar");
-    // Once there is room it is; then a texture that is no neighbour goes first, though drawn
-    // more recently than the neighbours.
+    // Once there is room it is (after the frame that shows the page again, which does only
+    // that); then a texture that is no neighbour goes first, though drawn more recently than
+    // the neighbours.
     t.cache.set_budget(std::size_t{64} << 20);
+    t.frame({page});
+    EXPECT_EQ(t.held(all), "pagenextfar");
     t.frame({page});
     EXPECT_EQ(t.held(all), "prevpagenextfar");
     t.cache.set_budget(3 * kPage);
