@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/PngFile.h"
+#include "engine/SdlMemory.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ bool DrawingSurface::make_software(int width, int height) {
 }
 
 std::unique_ptr<DrawingSurface> DrawingSurface::headless(int width, int height, std::string& error) {
+    use_large_pages_for_sdl();
     std::unique_ptr<DrawingSurface> s(new DrawingSurface());
     if (!s->make_software(width, height)) {
         error = std::string("cannot make a drawing surface: ") + SDL_GetError();
@@ -36,6 +38,7 @@ std::unique_ptr<DrawingSurface> DrawingSurface::headless(int width, int height, 
 
 std::unique_ptr<DrawingSurface> DrawingSurface::windowed(const std::string& title, int width, int height,
                                                          std::string& error) {
+    use_large_pages_for_sdl();
     std::unique_ptr<DrawingSurface> s(new DrawingSurface());
     s->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/PaintList.h"
 #include "engine/ScreenMapping.h"
@@ -28,6 +30,24 @@ constexpr std::size_t kSweepAbove = 2000;
 // second): it has left the screen, not just blinked.
 constexpr std::int64_t kWordKeepFrames = 120;
 
+bool read_font(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+    // Far above any font we ship (a font with every script is a few tens of megabytes).
+    constexpr std::uintmax_t kLargestFont = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in || size == 0 || size > kLargestFont) {
+        error = "cannot read the font " + path + (ec ? ": " + ec.message() : size > kLargestFont ? ": too large" : "");
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        error = "cannot read the font " + path;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextPainter::~TextPainter() {
@@ -46,6 +66,7 @@ bool TextPainter::open(const RendererFonts& fonts, std::string& error) {
         return false;
     }
     fonts_ = fonts;
+    if (!read_font(fonts.regular, regular_, error) || !read_font(fonts.bold, bold_, error)) return false;
     if (!font(32, false) || !font(32, true)) {
         error = "cannot open the fonts " + fonts.regular + " and " + fonts.bold + ": " + TTF_GetError();
         return false;
@@ -57,7 +78,9 @@ TTF_Font* TextPainter::font(int px, bool bold) {
     px = std::clamp(px, 4, 400);
     auto key = std::make_pair(px, bold);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? fonts_.bold : fonts_.regular).c_str(), px);
+    const std::vector<unsigned char>& bytes = bold ? bold_ : regular_;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     open_[key] = f;
     return f;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -61,6 +62,9 @@ private:
     const Word* word(SDL_Renderer* renderer, const std::string& text, int px, bool bold);
 
     RendererFonts fonts_;
+    // The font files, read once: every size opens from them (from the file, each size would
+    // read it again in thousands of small seeks and reads).
+    std::vector<unsigned char> regular_, bold_;
     std::map<std::pair<int, bool>, TTF_Font*> open_;
     std::map<std::string, Word> words_;
     std::int64_t frame_ = 0;

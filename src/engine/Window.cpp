@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/Runtime.h"
+#include "engine/SdlMemory.h"
 #include "engine/ViewCommands.h"
 
 namespace engine {
@@ -157,6 +158,7 @@ bool display_available() {
 
 int run_window(Runtime& runtime, View& view, const WindowOptions& options, std::string& error,
                const std::function<int()>& first) {
+    use_large_pages_for_sdl();
     // Touch screens send finger events; their copies as mouse events would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
