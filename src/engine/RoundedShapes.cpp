@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/PaintList.h"
@@ -77,6 +78,115 @@ void RoundedShapes::drop(std::list<Shape>::iterator it) {
 struct ShapeMaker {
     static bool make(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p, SDL_Color c, int w,
                      int h, RoundedShapes::Shape& out) {
+        if (c.a == 255 && star_fan(p)) return make_corners(sdl, blend_format, p, c, w, h, out);
+        return make_whole(sdl, blend_format, p, c, w, h, out);
+    }
+
+    // Triangles that all start at one point and go once round it, each turning the same way:
+    // a rounded rectangle's fan, which covers the polygon of its ring once.
+    static bool star_fan(const std::vector<SDL_Point>& p) {
+        const std::size_t n = p.size() / 3;
+        if (n < 3) return false;
+        int turn = 0;
+        double angle = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const SDL_Point &o = p[3 * i], &a = p[3 * i + 1], &b = p[3 * i + 2];
+            if (o.x != p[0].x || o.y != p[0].y) return false;
+            const SDL_Point& next = p[3 * ((i + 1) % n) + 1];
+            if (b.x != next.x || b.y != next.y) return false;
+            const long ax = a.x - o.x, ay = a.y - o.y, bx = b.x - o.x, by = b.y - o.y;
+            const long cross = ax * by - ay * bx;
+            if (cross == 0) {
+                // A flat triangle covers nothing; one that doubles back is no fan.
+                if (ax * bx + ay * by < 0) return false;
+                continue;
+            }
+            const int t = cross > 0 ? 1 : -1;
+            if (turn && t != turn) return false;
+            turn = t;
+            angle += std::atan2(static_cast<double>(cross), static_cast<double>(ax * bx + ay * by));
+        }
+        return turn != 0 && std::fabs(std::fabs(angle) - 2 * 3.14159265358979) < 1e-6;
+    }
+
+    // Such an opaque shape is fully covered between the ends of its straight sides: its ring
+    // meets the box's edges only there, so a pixel between them has its centre inside, and the
+    // fan covers each inside pixel once. Only the four
+    // corners outside that cross are rasterised, by the same rasteriser, straight into their
+    // packed places.
+    static bool make_corners(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p,
+                             SDL_Color c, int w, int h, RoundedShapes::Shape& out) {
+        // The span of each side along the box's edge: [from, to] of the vertices lying on it.
+        struct Span {
+            int from = 1 << 30, to = -(1 << 30);
+            void add(int v) { from = std::min(from, v), to = std::max(to, v); }
+            bool real() const { return to > from; }
+        } top, bottom, left, right;
+        for (const SDL_Point& q : p) {
+            if (q.y == 0) top.add(q.x);
+            if (q.y == h) bottom.add(q.x);
+            if (q.x == 0) left.add(q.y);
+            if (q.x == w) right.add(q.y);
+        }
+        if (!top.real() || !bottom.real() || !left.real() || !right.real())
+            return make_whole(sdl, blend_format, p, c, w, h, out);
+        out.width = w;
+        out.height = h;
+        out.left = std::max(top.from, bottom.from);
+        out.right = std::min(top.to, bottom.to);
+        out.top = std::max(left.from, right.from);
+        out.bottom = std::min(left.to, right.to);
+        if (out.left >= out.right || out.top >= out.bottom) return make_whole(sdl, blend_format, p, c, w, h, out);
+        const int cl = out.left, cr = w - out.right, ct = out.top, cb = h - out.bottom;
+        const int tw = cl + cr, th = ct + cb;
+        out.bytes = static_cast<std::size_t>(tw) * th * 4;
+        if (tw <= 0 || th <= 0) return true;
+        SDL_Surface* packed = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, blend_format);
+        if (!packed) return false;
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(packed);
+        bool drawn = r != nullptr;
+        if (r) {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            std::vector<SDL_Vertex> moved(p.size());
+            // Each corner's place in the packed texture, and how far the shape moves to land there.
+            const struct {
+                SDL_Rect place;
+                int dx, dy;
+            } corners[4] = {{{0, 0, cl, ct}, 0, 0},
+                            {{cl, 0, cr, ct}, cl - out.right, 0},
+                            {{0, ct, cl, cb}, 0, ct - out.bottom},
+                            {{cl, ct, cr, cb}, cl - out.right, ct - out.bottom}};
+            for (const auto& k : corners) {
+                if (k.place.w <= 0 || k.place.h <= 0) continue;
+                for (std::size_t i = 0; i < p.size(); ++i)
+                    moved[i] = SDL_Vertex{{static_cast<float>(p[i].x + k.dx), static_cast<float>(p[i].y + k.dy)}, c, {0, 0}};
+                drawn = drawn && SDL_RenderSetClipRect(r, &k.place) == 0 &&
+                        SDL_RenderGeometry(r, nullptr, moved.data(), static_cast<int>(moved.size()), nullptr, 0) == 0;
+            }
+            drawn = drawn && SDL_RenderFlush(r) == 0;
+            SDL_DestroyRenderer(r);
+        }
+        if (drawn) drawn = upload(sdl, blend_format, packed->pixels, packed->pitch, tw, th, out);
+        SDL_FreeSurface(packed);
+        return drawn;
+    }
+
+    static bool upload(SDL_Renderer* sdl, std::uint32_t blend_format, const void* pixels, int pitch, int tw, int th,
+                       RoundedShapes::Shape& out) {
+        out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
+        if (!out.edges || SDL_UpdateTexture(out.edges, nullptr, pixels, pitch) != 0 ||
+            SDL_SetTextureBlendMode(out.edges, SDL_BLENDMODE_BLEND) != 0) {
+            if (out.edges) SDL_DestroyTexture(out.edges);
+            out.edges = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // Any shape: rasterised whole, its cross found by looking.
+    static bool make_whole(SDL_Renderer* sdl, std::uint32_t blend_format, const std::vector<SDL_Point>& p, SDL_Color c,
+                           int w, int h, RoundedShapes::Shape& out) {
+        out.top = out.bottom = out.left = out.right = 0;
         // What the geometry path's blended triangles hold before they are blended: the colour where
         // covered, nothing elsewhere. Written unblended, by the same rasteriser.
         SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, blend_format);
@@ -126,11 +236,7 @@ struct ShapeMaker {
                     if (x < out.left || x >= out.right) edges[static_cast<std::size_t>(ty) * tw + tx++] = at(x, y);
                 ++ty;
             }
-            out.edges = SDL_CreateTexture(sdl, blend_format, SDL_TEXTUREACCESS_STATIC, tw, th);
-            if (!out.edges || SDL_UpdateTexture(out.edges, nullptr, edges.data(), tw * 4) != 0 ||
-                SDL_SetTextureBlendMode(out.edges, SDL_BLENDMODE_BLEND) != 0) {
-                if (out.edges) SDL_DestroyTexture(out.edges);
-                out.edges = nullptr;
+            if (!upload(sdl, blend_format, edges.data(), tw * 4, tw, th, out)) {
                 SDL_FreeSurface(mask);
                 return false;
             }

@@ -53,6 +53,8 @@ std::string scene_text() {
                 shapes.push_back({x, y, w, h, r < 0 ? -r * h / 2 : r, c, n % 3 == 2 ? 0.37f : 1});
                 ++n;
             }
+    // A page-sized card, of which only the corners are rasterised.
+    shapes.push_back({30.5f, 60.25f, 401, 331, 21.5f, "#FDE68A"});
     // A card with a translucent press mark and an outline on top; a thin pill.
     shapes.push_back({20.5f, 500.25f, 301, 121, 12, "#FFFFFF"});
     shapes.push_back({20.5f, 500.25f, 301, 121, 12, "#0000001F"});
