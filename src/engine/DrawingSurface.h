@@ -46,6 +46,8 @@ public:
     bool save_png(const std::string& path, std::string& error);
     // One pixel of the last frame: RGBA.
     std::uint32_t pixel(int x, int y);
+    // The software surface frames are drawn on; null on a window.
+    SDL_Surface* software_surface() const { return surface_; }
     // A software surface's pixels, rows `pitch` bytes apart; null on a window.
     const void* frame_pixels(int& pitch) const;
 

@@ -156,9 +156,36 @@ SDL_Rect PaintList::changed() const {
     return meet(area, {0, 0, width_, height_});
 }
 
-void PaintList::issue(SDL_Renderer* sdl, const Paint& p) const {
+namespace {
+
+// A fill blended over a surface of bytes R, G, B, A, as SDL's software renderer blends it: the
+// rectangle snapped as it snaps one, the colour premultiplied, each channel kept by 255 - alpha.
+void blend_fill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c, const SDL_Rect& clip) {
+    const SDL_Rect snapped{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+                           std::max(static_cast<int>(dst.h), 1)};
+    const SDL_Rect r = meet(meet(snapped, clip), {0, 0, s->w, s->h});
+    if (empty(r)) return;
+    const unsigned a = c.a, keep = 255 - a;
+    const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* px = static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                   static_cast<std::ptrdiff_t>(r.x) * 4;
+        for (int i = 0; i < r.w * 4; i += 4)
+            for (int k = 0; k < 4; ++k) px[i + k] = static_cast<unsigned char>(keep * px[i + k] / 255 + add[k]);
+    }
+}
+
+}  // namespace
+
+void PaintList::issue(SDL_Renderer* sdl, SDL_Surface* screen, const Paint& p, const SDL_Rect& clip) const {
     switch (p.kind) {
         case Kind::Fill:
+            if (screen && p.mode == SDL_BLENDMODE_BLEND && p.colour.a < 255) {
+                // What is queued lands first.
+                SDL_RenderFlush(sdl);
+                blend_fill(screen, p.dst, p.colour, clip);
+                break;
+            }
             SDL_SetRenderDrawColor(sdl, p.colour.r, p.colour.g, p.colour.b, p.colour.a);
             SDL_SetRenderDrawBlendMode(sdl, p.mode);
             SDL_RenderFillRectF(sdl, &p.dst);
@@ -182,7 +209,8 @@ void PaintList::issue(SDL_Renderer* sdl, const Paint& p) const {
     }
 }
 
-SDL_Rect PaintList::paint(SDL_Renderer* sdl, bool whole) {
+SDL_Rect PaintList::paint(SDL_Renderer* sdl, SDL_Surface* screen, bool whole) {
+    if (screen && (screen->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(screen))) screen = nullptr;
     const bool resized = width_ != last_width_ || height_ != last_height_;
     const SDL_Rect area = whole || resized ? SDL_Rect{0, 0, width_, height_} : changed();
     if (!empty(area)) {
@@ -194,7 +222,7 @@ SDL_Rect PaintList::paint(SDL_Renderer* sdl, bool whole) {
                 SDL_RenderSetClipRect(sdl, &clip);
                 set = clip;
             }
-            issue(sdl, p);
+            issue(sdl, screen, p, clip);
         }
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);

@@ -40,8 +40,10 @@ public:
 
     // Paints this frame's list on `sdl` where it differs from the last one painted, or all of it
     // when `whole` (or on the first frame, or when the screen's size changed). Returns the area
-    // painted: empty when nothing changed.
-    SDL_Rect paint(SDL_Renderer* sdl, bool whole);
+    // painted: empty when nothing changed. `screen`, when given, is the software surface `sdl`
+    // draws on: blended fills are then blended here, with the renderer's own arithmetic (its
+    // general path for this pixel format is several times slower).
+    SDL_Rect paint(SDL_Renderer* sdl, SDL_Surface* screen, bool whole);
     std::size_t size() const { return now_.size(); }
 
 private:
@@ -64,7 +66,7 @@ private:
     static bool same(const Paint& a, const std::vector<SDL_Vertex>& av, const Paint& b,
                      const std::vector<SDL_Vertex>& bv);
     SDL_Rect changed() const;
-    void issue(SDL_Renderer* sdl, const Paint& p) const;
+    void issue(SDL_Renderer* sdl, SDL_Surface* screen, const Paint& p, const SDL_Rect& clip) const;
 
     int width_ = 0, height_ = 0;
     int last_width_ = -1, last_height_ = -1;

@@ -133,7 +133,7 @@ void Renderer::draw(platform::Scene& scene) {
     hidden_ = false;
     // A window's back buffer is not kept from one frame to the next: it is painted whole.
     const bool whole = !repaint_changes_ || repaint_all_ || !surface_->keeps_pixels();
-    const SDL_Rect painted = list_->paint(sdl, whole);
+    const SDL_Rect painted = list_->paint(sdl, surface_->software_surface(), whole);
     last_painted_ = {painted.x, painted.y, painted.w, painted.h};
     repaint_all_ = false;
     surface_->present();
