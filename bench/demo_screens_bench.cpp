@@ -283,12 +283,16 @@ std::unique_ptr<App> open_lesson(const std::string& name) {
 }
 
 // "Pas ›" pressed after a second on the page, to the frame that shows the next page.
+// Beside each turn, one frame of the page it turned to painted whole: the lesson screen's frame
+// the turn is set against (median over the turns).
+double g_turned_frame_ms = -1;
 void BM_PageTurn(benchmark::State& state) {
     auto app = open_lesson("turn");
     if (!app) {
         state.SkipWithError("the lesson did not open");
         return;
     }
+    std::vector<double> whole;
     for (auto _ : state) {
         app->read_a_second();
         const int before = app->lesson().i;
@@ -300,7 +304,16 @@ void BM_PageTurn(benchmark::State& state) {
             state.SkipWithError("the next page was not shown");
             return;
         }
+        engine::Renderer& r = app->view->renderer();
+        r.set_repaint_changes(false);
+        auto painted = Clock::now();
+        app->frame();
+        whole.push_back(std::chrono::duration<double, std::milli>(Clock::now() - painted).count());
+        r.set_repaint_changes(true);
     }
+    std::sort(whole.begin(), whole.end());
+    if (!whole.empty()) g_turned_frame_ms = whole[whole.size() / 2];
+    state.counters["whole_frame_ms"] = g_turned_frame_ms;
 }
 BENCHMARK(BM_PageTurn)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -440,9 +453,9 @@ int main(int argc, char** argv) {
     goals.push_back({"press on a cached lesson row to page 0 on screen / decode of page 0", ratio(press, "BM_DecodePage0"), 3});
     const double turn_ms = seconds(turn) < 0 ? -1.0 : seconds(turn) * 1e3;
     goals.push_back({"page turn with prefetch (ms)", turn_ms, 16.7});
-    // A turn changes the whole page: its frame is set against one of the screen painted whole.
-    goals.push_back({"page turn with prefetch / one whole frame of the lesson screen",
-                     ratio(turn, "BM_WholeFrameOfTheScreen/1"), 1.5});
+    // A turn changes the whole page: it is set against a frame of the screen it shows, painted whole.
+    goals.push_back({"page turn with prefetch / one whole frame of the lesson screen it shows",
+                     seconds(turn) < 0 || g_turned_frame_ms <= 0 ? -1.0 : seconds(turn) * 1e3 / g_turned_frame_ms, 1.5});
     goals.push_back({"start-up to the first frame, 1,000 menu rows / the demo's rows",
                      ratio("BM_StartUpToTheFirstFrame/1/iterations:10/manual_time", "BM_StartUpToTheFirstFrame/0/iterations:10/manual_time"), 3});
     goals.push_back({"decodes per page reading 100 pages at 60 frames a page", g_decodes_per_page, 1.1});
