@@ -33,7 +33,11 @@ void PhotoManager::myStart() {
         not_set("myStart", fault);
         return;
     }
-    if (!show_page()) return;
+    const bool shown = show_page();
+    // The first page decodes while the lesson screen comes up, not once a frame asks for it.
+    if (platform::ImagePrefetch* ahead = services().prefetch; ahead && Image && Image->image)
+        ahead->show_soon(Image->image);
+    if (!shown) return;
     if (!is_set(TitleText, "myStart", "TitleText")) return;
     TitleText->set_text(title);
     if (!is_set(GroupText, "myStart", "GroupText")) return;

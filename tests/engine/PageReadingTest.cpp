@@ -161,3 +161,21 @@ TEST(PageReading, ALongReadOfOnePageKeepsItsNeighboursAndAFarJumpDecodesAgain) {
     EXPECT_TRUE(r.on_view(90));
     EXPECT_FALSE(r.renderer->has_texture(r.pack->images()[41]));
 }
+
+TEST(PageReading, AStartedLessonDecodesItsFirstPageBeforeAFrameAsksAndNotAgainOnceItIsMade) {
+    Reading r;
+    // The page views start from a fresh pack: the constructor's SetImage only queued neighbours.
+    EXPECT_EQ(r.decodes(), 0u);
+    r.viewer->i = 7;
+    r.viewer->myStart();
+    EXPECT_EQ(r.viewer->i, 0);
+    EXPECT_EQ(r.decodes(), 1u);  // page 0, before any frame
+    r.frames(60);
+    ASSERT_TRUE(r.on_view(0));
+    const std::size_t shown = r.decodes();
+    // Started again on the lesson it shows: its texture is held, nothing is decoded again.
+    r.viewer->myStart();
+    r.frames(2);
+    EXPECT_TRUE(r.on_view(0));
+    EXPECT_EQ(r.decodes(), shown);
+}
