@@ -34,9 +34,12 @@ void PhotoManager::myStart() {
         return;
     }
     const bool shown = show_page();
-    // The first page decodes while the lesson screen comes up, not once a frame asks for it.
-    if (platform::ImagePrefetch* ahead = services().prefetch; ahead && Image && Image->image)
-        ahead->show_soon(Image->image);
+    // The first page and the title image decode while the lesson screen comes up, not once a
+    // frame asks for them.
+    if (platform::ImagePrefetch* ahead = services().prefetch) {
+        if (Image && Image->image) ahead->show_soon(Image->image);
+        ahead->show_soon(TitleImage->image);
+    }
     if (!shown) return;
     if (!is_set(TitleText, "myStart", "TitleText")) return;
     TitleText->set_text(title);

@@ -11,6 +11,7 @@
 #include "engine/ImagePixels.h"
 #include "engine/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/ui/ImageView.h"
 #include "screens/PhotoManager.h"
 #include "support/ImageFixtures.h"
 #include "support/PackFixtures.h"
@@ -162,14 +163,17 @@ TEST(PageReading, ALongReadOfOnePageKeepsItsNeighboursAndAFarJumpDecodesAgain) {
     EXPECT_FALSE(r.renderer->has_texture(r.pack->images()[41]));
 }
 
-TEST(PageReading, AStartedLessonDecodesItsFirstPageBeforeAFrameAsksAndNotAgainOnceItIsMade) {
+TEST(PageReading, AStartedLessonDecodesItsFirstPageAndTitleBeforeAFrameAsksAndNotAgainOnceMade) {
     Reading r;
     // The page views start from a fresh pack: the constructor's SetImage only queued neighbours.
     EXPECT_EQ(r.decodes(), 0u);
+    // The title image as an import sets it: the menu header's image (here the last page's).
+    r.viewer->TitleImage->image = r.pack->images()[kPages - 1];
+    r.viewer->titleSprite = r.viewer->TitleImage->image;
     r.viewer->i = 7;
     r.viewer->myStart();
     EXPECT_EQ(r.viewer->i, 0);
-    EXPECT_EQ(r.decodes(), 1u);  // page 0, before any frame
+    EXPECT_EQ(r.decodes(), 2u);  // page 0 and the title, before any frame
     r.frames(60);
     ASSERT_TRUE(r.on_view(0));
     const std::size_t shown = r.decodes();
