@@ -1,10 +1,42 @@
 #include "engine/ImageCache.h"
 
+#include <mutex>
+
 #include "engine/ZipArchive.h"
 #include "platform/Log.h"
 #include "platform/Task.h"
 
 namespace engine {
+
+namespace {
+
+// Decodes a worker has finished whose completion the main thread has not run yet. A frame that
+// asks for one of them takes its pixels at once instead of waiting for the next frame's posts.
+struct Finished {
+    struct Result {
+        std::shared_ptr<const Pixels> pixels;
+        std::string reason;
+    };
+    std::mutex lock;
+    std::unordered_map<const platform::ImageData*, Result> results;
+
+    void put(const platform::ImageData* key, Result r) {
+        std::lock_guard<std::mutex> hold(lock);
+        results[key] = std::move(r);
+    }
+    // The result for `key`, taken; only a decoded one when `decoded_only` (a failure is told
+    // when its completion runs, in the order the log had it).
+    bool take(const platform::ImageData* key, bool decoded_only, Result& out) {
+        std::lock_guard<std::mutex> hold(lock);
+        auto it = results.find(key);
+        if (it == results.end() || (decoded_only && !it->second.pixels)) return false;
+        out = std::move(it->second);
+        results.erase(it);
+        return true;
+    }
+};
+
+}  // namespace
 
 struct ImageCache::Core {
     struct Entry {
@@ -24,6 +56,8 @@ struct ImageCache::Core {
     std::list<const platform::ImageData*> recent;
     std::size_t bytes = 0;
     std::size_t decodes = 0;
+    // Shared with the workers, which never hold the core itself.
+    std::shared_ptr<Finished> finished = std::make_shared<Finished>();
 
     Core(platform::Tasks& t, platform::Log& l, std::size_t b, DecodeLimits lim)
         : tasks(t), log(l), budget(b), limits(lim) {}
@@ -52,6 +86,14 @@ struct ImageCache::Core {
         entries.erase(it);
     }
 
+    // Runs the completion of a finished decode of `key`, if its result is still to be taken.
+    bool settle(const platform::ImageData* key, bool decoded_only) {
+        Finished::Result r;
+        if (!finished->take(key, decoded_only, r)) return false;
+        finish(key, std::move(r.pixels), std::move(r.reason));
+        return true;
+    }
+
     void trim() {
         while (bytes > budget && recent.size() > 1) drop(entries.find(recent.back()));
     }
@@ -77,6 +119,11 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
             return {State::Ready, e.pixels, {}};
         }
         if (e.state == State::Failed) return {State::Failed, nullptr, e.reason};
+        // Pending: its decode may be done already, its completion not yet run.
+        if (c.settle(key, true) && e.state == State::Ready) {
+            c.recent.splice(c.recent.begin(), c.recent, e.recent);
+            return {State::Ready, e.pixels, {}};
+        }
         return {};
     }
 
@@ -90,7 +137,7 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
     ++c.decodes;
     std::weak_ptr<Core> weak = core_;
     platform::Tasks& tasks = c.tasks;
-    c.tasks.run_in_background([&tasks, weak, image, limits = c.limits] {
+    c.tasks.run_in_background([&tasks, weak, finished = c.finished, image, limits = c.limits] {
         std::vector<unsigned char> bytes;
         std::string error;
         std::shared_ptr<const Pixels> pixels;
@@ -98,9 +145,10 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
             auto p = std::make_shared<Pixels>();
             if (decode_image(bytes.data(), bytes.size(), *p, error, limits)) pixels = std::move(p);
         }
-        tasks.post([weak, key = image.data(), pixels = std::move(pixels), error = std::move(error)]() mutable {
-            // The cache may have gone while the decode ran.
-            if (auto core = weak.lock()) core->finish(key, std::move(pixels), std::move(error));
+        finished->put(image.data(), {std::move(pixels), std::move(error)});
+        tasks.post([weak, key = image.data()] {
+            // The cache may have gone while the decode ran; a frame may have taken the pixels.
+            if (auto core = weak.lock()) core->settle(key, false);
         });
     });
     return {};

@@ -1,8 +1,10 @@
 #pragma once
 // Decoded pixels of images, for drawing. A request that finds no pixels starts a decode on a
-// worker thread and answers "pending"; a later frame gets "ready" with the pixels, or "failed"
-// with the reason. The cache keeps decoded pixels under a byte budget and drops the least
-// recently requested first. Main thread only; decodes count as pending work of the scheduler.
+// worker thread and answers "pending"; a later request gets "ready" with the pixels as soon as
+// the worker has them (even before the frame runs the decode's completion), or "failed" with the
+// reason once that completion has run. The cache keeps decoded pixels under a byte budget and
+// drops the least recently requested first. Main thread only; decodes count as pending work of
+// the scheduler.
 #include <cstddef>
 #include <list>
 #include <memory>

@@ -18,6 +18,11 @@ public:
     void prefetch(const platform::Image& image) override {
         if (image && std::find(queue_.begin(), queue_.end(), image) == queue_.end()) queue_.push_back(image);
     }
+    // Decoded at once, unless the screen holds it already: it is what the screen shows next.
+    void show_soon(const platform::Image& image) override {
+        if (!image || (screen_ && screen_->has_texture(image))) return;
+        cache_.request(image);
+    }
     // At the start of a frame: starts the decodes asked for, unless the screen still waits for
     // the pixels of what it shows, which go first.
     void flush() {

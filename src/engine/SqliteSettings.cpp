@@ -1,6 +1,8 @@
 #include "engine/SqliteSettings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -16,6 +18,17 @@ namespace {
 // Long enough to ride out a checkpoint of another connection, short enough not to stall a frame
 // for long if the file is held elsewhere.
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "STRICT, WITHOUT ROWID";
+
+bool sync_path(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
 
 bool is_corruption(int rc) {
     int primary = rc & 0xFF;
@@ -45,6 +58,11 @@ SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log) : log
                      (ec ? ": " + ec.message() : "") + "; settings last for this run only");
     } else {
         path_ = folder / file_name;
+        // A first start has no store yet (nor the companions of one).
+        bool fresh = true;
+        for (const char* suffix : {"", "-wal", "-journal"})
+            fresh = fresh && !fs::exists(path_.string() + suffix, ec) && !ec;
+        if (fresh) make_empty(path_);
         r = open(path_.string(), reason);
         if (r == Opened::Corrupt) {
             close();
@@ -118,10 +136,7 @@ SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::stri
         return Opened::Corrupt;
     }
 
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
-                      "STRICT, WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     // A table of that name from some other program: not a store we can use.
     for (auto [sql, stmt] : {std::pair{"SELECT value FROM settings WHERE key = ?1", &get_},
@@ -136,6 +151,30 @@ SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::stri
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Opened::Ok;
+}
+
+bool SqliteSettings::make_empty(const fs::path& target) {
+    // Unsynced while it is made: a crash leaves only the file beside it, which the next first
+    // start makes again. Closing folds the log into the file, which then holds it all.
+    const std::string made = target.string() + ".new";
+    auto remove_made = [&] {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(made + suffix, ec);
+    };
+    remove_made();
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", kCreateTable})
+        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    std::error_code ec;
+    ok = ok && !fs::exists(made + "-wal", ec) && sync_path(made, O_RDONLY);
+    // Moved in only where no store has appeared meanwhile; the folder's entry synced, as
+    // SQLite syncs it for a file it creates.
+    ok = ok && ::link(made.c_str(), target.c_str()) == 0;
+    if (ok) ok = sync_path(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
+    remove_made();
+    return ok;
 }
 
 void SqliteSettings::move_aside(const std::string& reason) {

@@ -36,6 +36,10 @@ public:
 private:
     enum class Opened { Ok, Corrupt, Failed };
     Opened open(const std::string& target, std::string& reason);
+    // A new, empty store at `target`, made beside it and moved in whole: two syncs in place of
+    // the seven its first two transactions take in place. False (and nothing left) when it
+    // cannot be made; `open` then makes it as before.
+    static bool make_empty(const std::filesystem::path& target);
     void close();
     void move_aside(const std::string& reason);
     // Reads the value under `key` into `out`; false when the key is missing or unreadable.

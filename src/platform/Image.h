@@ -61,6 +61,9 @@ class ImagePrefetch {
 public:
     virtual ~ImagePrefetch() = default;
     virtual void prefetch(const Image& image) = 0;
+    // The image a screen is about to show for the first time: its decode starts now, on a
+    // worker, rather than when a frame first draws it.
+    virtual void show_soon(const Image& image) { prefetch(image); }
 };
 
 }  // namespace platform

@@ -33,7 +33,14 @@ void PhotoManager::myStart() {
         not_set("myStart", fault);
         return;
     }
-    if (!show_page()) return;
+    const bool shown = show_page();
+    // The first page and the title image decode while the lesson screen comes up, not once a
+    // frame asks for them.
+    if (platform::ImagePrefetch* ahead = services().prefetch) {
+        if (Image && Image->image) ahead->show_soon(Image->image);
+        ahead->show_soon(TitleImage->image);
+    }
+    if (!shown) return;
     if (!is_set(TitleText, "myStart", "TitleText")) return;
     TitleText->set_text(title);
     if (!is_set(GroupText, "myStart", "GroupText")) return;

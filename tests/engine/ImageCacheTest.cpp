@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -119,6 +120,36 @@ TEST(ImageCache, KeepsTheMostRecentlyRequestedWithinItsBudget) {
     cache.release(img[5]);
     EXPECT_EQ(cache.bytes_held(), 0u);
     EXPECT_EQ(cache.request(img[5]).state, State::Pending);
+    EXPECT_TRUE(t.log_lines().empty());
+    fs::remove_all(dir);
+}
+
+TEST(ImageCache, ADecodeDoneOnAWorkerIsReadyToTheNextRequestBeforeAFrameRunsItsCompletion) {
+    TestRuntime t;
+    auto dir = make_temp_dir("cache");
+    write_pack_or_fail(dir / "p", {{"001.png", png_image(64, 32, {7, 8, 9, 255}), true}});
+    auto pack = load_pack(t, dir / "p");
+    ASSERT_TRUE(pack);
+    const auto& page = pack->images()[0];
+    auto& cache = t.runtime.image_cache();
+    ASSERT_EQ(cache.request(page).state, State::Pending);
+    // No frame runs here, so no posted completion either: only the worker's finished decode.
+    engine::ImageCache::Answer a;
+    for (int n = 0; n < 20000 && (a = cache.request(page)).state == State::Pending; ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(a.state, State::Ready);
+    EXPECT_EQ(a.pixels->width, 64);
+    EXPECT_EQ(a.pixels->rgba[0], 7);
+    EXPECT_EQ(cache.bytes_held(), 64u * 32 * 4);
+    // The completion, run later, finds the pixels taken and counts nothing twice.
+    t.runtime.scheduler().drain(true);
+    EXPECT_FALSE(t.runtime.scheduler().pending());
+    EXPECT_EQ(cache.request(page).pixels, a.pixels);
+    EXPECT_EQ(cache.images_held(), 1u);
+    EXPECT_EQ(cache.bytes_held(), 64u * 32 * 4);
+    EXPECT_EQ(cache.decodes_started(), 1u);
+    cache.release(page);
+    EXPECT_EQ(cache.bytes_held(), 0u);
     EXPECT_TRUE(t.log_lines().empty());
     fs::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include "engine/ImagePixels.h"
 #include "engine/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/ui/ImageView.h"
 #include "screens/PhotoManager.h"
 #include "support/ImageFixtures.h"
 #include "support/PackFixtures.h"
@@ -160,4 +161,25 @@ TEST(PageReading, ALongReadOfOnePageKeepsItsNeighboursAndAFarJumpDecodesAgain) {
     r.frames(120);
     EXPECT_TRUE(r.on_view(90));
     EXPECT_FALSE(r.renderer->has_texture(r.pack->images()[41]));
+}
+
+TEST(PageReading, AStartedLessonDecodesItsFirstPageAndTitleBeforeAFrameAsksAndNotAgainOnceMade) {
+    Reading r;
+    // The page views start from a fresh pack: the constructor's SetImage only queued neighbours.
+    EXPECT_EQ(r.decodes(), 0u);
+    // The title image as an import sets it: the menu header's image (here the last page's).
+    r.viewer->TitleImage->image = r.pack->images()[kPages - 1];
+    r.viewer->titleSprite = r.viewer->TitleImage->image;
+    r.viewer->i = 7;
+    r.viewer->myStart();
+    EXPECT_EQ(r.viewer->i, 0);
+    EXPECT_EQ(r.decodes(), 2u);  // page 0 and the title, before any frame
+    r.frames(60);
+    ASSERT_TRUE(r.on_view(0));
+    const std::size_t shown = r.decodes();
+    // Started again on the lesson it shows: its texture is held, nothing is decoded again.
+    r.viewer->myStart();
+    r.frames(2);
+    EXPECT_TRUE(r.on_view(0));
+    EXPECT_EQ(r.decodes(), shown);
 }

@@ -1,6 +1,7 @@
 // The settings store: values kept across runs and across a killed writer, corrupt files moved
 // aside, and the data folder it lives in.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -78,6 +79,46 @@ TEST(SqliteSettings, ValuesAreKeptAcrossRuns) {
     EXPECT_FALSE(s.has("Tutorial2"));
     EXPECT_EQ(s.get("Tutorial2"), 0);
     EXPECT_TRUE(second.log().lines().empty());
+}
+
+TEST(SqliteSettings, AFirstStartMakesTheStoreWholeBesideItAndAStartCutShortLeavesNothingInTheWay) {
+    Folder folder;
+    // What a first start cut short while making the store left: its half-made file and log.
+    const std::string made = (folder.path / engine::SqliteSettings::file_name).string() + ".new";
+    write_file(made, std::string("half a database"));
+    write_file(made + "-wal", std::string("half a log"));
+    engine::LogHub log;
+    log.keep_lines(true);
+    {
+        engine::SqliteSettings s(folder.path, log);
+        EXPECT_EQ(s.path(), folder.path / "settings.db");
+        EXPECT_FALSE(s.has("Tutorial1"));
+        s.set("Tutorial1", 1);
+        EXPECT_EQ(s.get("Tutorial1"), 1);
+        // Only the store and SQLite's companions of a store in WAL mode.
+        EXPECT_EQ(names_in(folder.path), (std::vector<fs::path>{"settings.db", "settings.db-shm", "settings.db-wal"}));
+    }
+    EXPECT_TRUE(log.lines().empty());
+    // A store in WAL mode with its table, as one made in place is.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder.path / "settings.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    std::vector<std::string> rows;
+    auto collect = [](void* out, int n, char** values, char**) {
+        for (int i = 0; i < n; ++i) static_cast<std::vector<std::string>*>(out)->push_back(values[i] ? values[i] : "");
+        return 0;
+    };
+    for (const char* sql : {"PRAGMA journal_mode", "SELECT type || ' ' || name FROM sqlite_schema",
+                            "SELECT key || '=' || value FROM settings"})
+        EXPECT_EQ(sqlite3_exec(db, sql, collect, &rows, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    EXPECT_EQ(rows, (std::vector<std::string>{"wal", "table settings", "Tutorial1=1"}));
+
+    // A later start opens the store it finds and makes nothing beside it.
+    engine::SqliteSettings again(folder.path, log);
+    EXPECT_EQ(again.get("Tutorial1"), 1);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_FALSE(fs::exists(made + "-wal"));
 }
 
 TEST(SqliteSettings, AWriterKilledBetweenWritesLosesNoCommittedValue) {
