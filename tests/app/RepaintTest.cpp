@@ -68,12 +68,13 @@ TEST(Repaint, EveryStepOfTheTourPaintsWhatAWholeFrameWould) {
         ASSERT_EQ(runner.run(one, err), 0) << line << ": " << err.str();
 
         engine::Renderer& r = view.renderer();
-        // Pages decoding on the workers land before the frames compared.
-        for (int i = 0; i < 3 && (runtime.scheduler().pending() || r.waiting()); ++i) {
+        // Pages decoding on the workers land before the frames compared: the frame kept is one
+        // after which nothing is in flight that the next one could show.
+        r.draw(runtime.scene());
+        for (int i = 0; i < 5 && (runtime.scheduler().pending() || r.waiting()); ++i) {
             runtime.idle(120);
             r.draw(runtime.scene());
         }
-        r.draw(runtime.scene());
         const engine::ScreenArea painted = r.last_painted();
         const std::vector<unsigned char> changed = pixels_of(r);
         ASSERT_FALSE(changed.empty());
