@@ -1,7 +1,9 @@
 #include "engine/SceneFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -16,33 +18,85 @@ using platform::Value;
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
-Value from_json(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return Value();
-        case json::value_t::boolean: return Value(j.get<bool>());
-        case json::value_t::number_integer: return Value(j.get<std::int64_t>());
-        case json::value_t::number_unsigned: {
-            auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
-            return Value(static_cast<std::int64_t>(u));
-        }
-        case json::value_t::number_float: return Value(j.get<double>());
-        case json::value_t::string: return Value(j.get<std::string>());
-        case json::value_t::array: {
-            Value l = Value::list();
-            for (const auto& e : j) l.push(from_json(e));
-            return l;
-        }
-        case json::value_t::object: {
-            Value r = Value::record();
-            for (const auto& [k, v] : j.items()) r.as_record().emplace_back(k, from_json(v));
-            return r;
-        }
-        default: return Value();
+// Builds the value tree straight from the parser's events, with no JSON tree in between. The
+// result is the one a parse into nlohmann::json gives: record keys in sorted order, the last of
+// a key given twice kept. The depth is checked as each list or record opens.
+class ValueBuilder {
+public:
+    explicit ValueBuilder(int max_depth) : max_depth_(max_depth) {}
+
+    Value& result() { return root_; }
+    const std::string& error() const { return error_; }
+
+    bool null() { return put(Value()); }
+    bool boolean(bool b) { return put(Value(b)); }
+    bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
+    bool number_unsigned(json::number_unsigned_t u) {
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return put(Value(static_cast<double>(u)));
+        return put(Value(static_cast<std::int64_t>(u)));
     }
-}
+    bool number_float(json::number_float_t d, const json::string_t&) { return put(Value(static_cast<double>(d))); }
+    bool string(json::string_t& s) { return put(Value(std::string(s))); }
+    bool binary(json::binary_t&) { return put(Value()); }  // never in JSON text
+
+    bool start_object(std::size_t) { return open(Value::record()); }
+    bool key(json::string_t& k) {
+        open_.back()->as_record().emplace_back(k, Value());
+        return true;
+    }
+    bool end_object() {
+        Value::Record& r = open_.back()->as_record();
+        if (r.size() > 1) {
+            // Equal keys stay in file order, so the last of each run is the one given last.
+            std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto kept = r.begin();
+            for (auto it = r.begin(); it != r.end(); ++it) {
+                if (std::next(it) != r.end() && std::next(it)->first == it->first) continue;
+                if (kept != it) *kept = std::move(*it);
+                ++kept;
+            }
+            r.erase(kept, r.end());
+        }
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Value::list()); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+private:
+    // Where the next value goes: the document, the end of the open list, or the open record's
+    // last key.
+    Value* put(Value v) {
+        if (open_.empty()) return &(root_ = std::move(v));
+        Value& top = *open_.back();
+        if (top.is_list()) {
+            top.as_list().push_back(std::move(v));
+            return &top.as_list().back();
+        }
+        return &(top.as_record().back().second = std::move(v));
+    }
+    bool open(Value container) {
+        if (open_.size() >= static_cast<std::size_t>(max_depth_)) throw JsonTooDeep{};
+        // A container's place is stable while it is open: nothing is added beside it meanwhile.
+        open_.push_back(put(std::move(container)));
+        return true;
+    }
+
+    int max_depth_;
+    Value root_;
+    std::vector<Value*> open_;
+    std::string error_;
+};
 
 class Reader final : public platform::ReadContext {
 public:
@@ -193,20 +247,22 @@ Value write_object(const platform::SceneObject& o, const Writer& w, std::map<con
 }  // namespace
 
 bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int max_depth) {
+    ValueBuilder builder(max_depth);
     try {
-        out = from_json(parse_bounded_json(text, max_depth));
-        return true;
+        if (!json::sax_parse(text.begin(), text.end(), &builder)) {
+            // Syntax faults and numbers too large to hold alike.
+            std::string what = builder.error();
+            // nlohmann prefixes its own tag; the byte position is what helps an author.
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            error = {"$", "syntax error: " + what};
+            return false;
+        }
     } catch (const JsonTooDeep&) {
         error = {"$", "lists and records nested deeper than " + std::to_string(max_depth) + " levels"};
         return false;
-    } catch (const json::exception& e) {
-        // Syntax faults and numbers too large to hold alike.
-        std::string what = e.what();
-        // nlohmann prefixes its own tag; the byte position is what helps an author.
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = {"$", "syntax error: " + what};
-        return false;
     }
+    out = std::move(builder.result());
+    return true;
 }
 
 std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platform::Services& services,
