@@ -1,6 +1,11 @@
 #include "engine/SceneFile.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +24,325 @@ using platform::Value;
 namespace {
 
 using json = nlohmann::json;
+
+// A record's keys in sorted order, the last of a key given twice kept, as a parse into
+// nlohmann::json leaves them.
+void order_record(Value::Record& r) {
+    if (r.size() < 2) return;
+    auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Equal keys stay in file order, so the last of each run is the one given last. The records
+    // of a scene are short: an insertion sort needs no buffer.
+    if (r.size() <= 16) {
+        for (auto it = std::next(r.begin()); it != r.end(); ++it)
+            if (before(*it, *std::prev(it))) {
+                auto moved = std::move(*it);
+                auto hole = it;
+                for (; hole != r.begin() && before(moved, *std::prev(hole)); --hole) *hole = std::move(*std::prev(hole));
+                *hole = std::move(moved);
+            }
+    } else {
+        std::stable_sort(r.begin(), r.end(), before);
+    }
+    auto kept = r.begin();
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (std::next(it) != r.end() && std::next(it)->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    r.erase(kept, r.end());
+}
+
+// Reads well-formed text, the common case, straight into a value tree, the same tree that the
+// parser's events below build. It gives up at anything else (a fault, a byte order mark, an
+// integer past 64 bits, a number too small or large for a double, nesting past the bound) and
+// leaves that text to the parser, whose verdict and messages stand.
+class DirectReader {
+public:
+    DirectReader(std::string_view text, int max_depth)
+        : p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
+
+    bool read(Value& out) {
+        skip_space();
+        if (!value(out, 0)) return false;
+        skip_space();
+        return p_ == end_;
+    }
+
+private:
+    void skip_space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    // `open`: the lists and records around this value.
+    bool value(Value& out, int open) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return record(out, open);
+            case '[': return list(out, open);
+            case '"': {
+                std::string s;
+                if (!text(s)) return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            case 't': out = Value(true); return literal("true");
+            case 'f': out = Value(false); return literal("false");
+            case 'n': out = Value(); return literal("null");
+            default: return number(out);
+        }
+    }
+
+    // A container's elements gather in the scratch vector of its depth, then move to one of
+    // their exact size: fewer allocations, and a smaller tree for the passes after.
+    bool list(Value& out, int open) {
+        if (open >= max_depth_) return false;
+        ++p_;
+        if (lists_.size() <= static_cast<std::size_t>(open)) lists_.resize(static_cast<std::size_t>(open) + 1);
+        Value::List& items = lists_[static_cast<std::size_t>(open)];
+        items.clear();
+        skip_space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            out = Value::list();
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            items.emplace_back();
+            if (!value(items.back(), open + 1)) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            Value::List l;
+            l.reserve(items.size());
+            std::move(items.begin(), items.end(), std::back_inserter(l));
+            items.clear();
+            out = Value(std::move(l));
+            return true;
+        }
+    }
+
+    bool record(Value& out, int open) {
+        if (open >= max_depth_) return false;
+        ++p_;
+        if (records_.size() <= static_cast<std::size_t>(open)) records_.resize(static_cast<std::size_t>(open) + 1);
+        Value::Record& items = records_[static_cast<std::size_t>(open)];
+        items.clear();
+        skip_space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            out = Value::record();
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            std::string key;
+            if (p_ == end_ || *p_ != '"' || !text(key)) return false;
+            skip_space();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            skip_space();
+            items.emplace_back(std::move(key), Value());
+            if (!value(items.back().second, open + 1)) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            order_record(items);
+            Value::Record r;
+            r.reserve(items.size());
+            std::move(items.begin(), items.end(), std::back_inserter(r));
+            items.clear();
+            out = Value(std::move(r));
+            return true;
+        }
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u".
+    bool code_unit(unsigned& unit) {
+        if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u') return false;
+        unit = 0;
+        for (int i = 2; i < 6; ++i) {
+            int h = hex(p_[i]);
+            if (h < 0) return false;
+            unit = unit * 16 + static_cast<unsigned>(h);
+        }
+        p_ += 6;
+        return true;
+    }
+    static void append_utf8(std::string& s, unsigned cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    // One well-formed UTF-8 sequence of two to four bytes, copied.
+    bool utf8(std::string& s) {
+        const auto b = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        const auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+        const unsigned char c = b(0);
+        int n = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+        if (in(c, 0xC2, 0xDF)) n = 2;
+        else if (c == 0xE0) n = 3, lo = 0xA0;
+        else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) n = 3;
+        else if (c == 0xED) n = 3, hi = 0x9F;
+        else if (c == 0xF0) n = 4, lo = 0x90;
+        else if (in(c, 0xF1, 0xF3)) n = 4;
+        else if (c == 0xF4) n = 4, hi = 0x8F;
+        else return false;
+        if (end_ - p_ < n || !in(b(1), lo, hi)) return false;
+        for (int i = 2; i < n; ++i)
+            if (!in(b(i), 0x80, 0xBF)) return false;
+        s.append(p_, static_cast<std::size_t>(n));
+        p_ += n;
+        return true;
+    }
+    // A string from its opening quote.
+    bool text(std::string& s) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            s.append(run, static_cast<std::size_t>(p_ - run));
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!utf8(s)) return false;
+                continue;
+            }
+            if (end_ - p_ < 2) return false;
+            switch (p_[1]) {
+                case '"': s += '"'; break;
+                case '\\': s += '\\'; break;
+                case '/': s += '/'; break;
+                case 'b': s += '\b'; break;
+                case 'f': s += '\f'; break;
+                case 'n': s += '\n'; break;
+                case 'r': s += '\r'; break;
+                case 't': s += '\t'; break;
+                case 'u': {
+                    unsigned unit = 0;
+                    if (!code_unit(unit)) return false;
+                    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (!code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    append_utf8(s, unit);
+                    continue;
+                }
+                default: return false;
+            }
+            p_ += 2;
+        }
+    }
+
+    bool number(Value& out) {
+        const char* start = p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        const auto digit = [this] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+        if (!digit()) return false;
+        bool nonzero = false;  // a digit other than 0 before the exponent
+        std::uint64_t whole = 0;
+        bool fits = true;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            for (; digit(); ++p_) {
+                const unsigned d = static_cast<unsigned>(*p_ - '0');
+                nonzero = true;
+                if (whole > (UINT64_MAX - d) / 10) fits = false;
+                else whole = whole * 10 + d;
+            }
+        }
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (!digit()) return false;
+            for (; digit(); ++p_) nonzero = nonzero || *p_ != '0';
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        if (integral) {
+            // Integers past 64 bits become doubles in the parser: left to it.
+            if (!fits) return false;
+            if (negative) {
+                if (whole > static_cast<std::uint64_t>(INT64_MAX) + 1) return false;
+                out = Value(whole == 0 ? std::int64_t{0} : static_cast<std::int64_t>(~(whole - 1)));
+            } else if (whole > static_cast<std::uint64_t>(INT64_MAX)) {
+                out = Value(static_cast<double>(whole));
+            } else {
+                out = Value(static_cast<std::int64_t>(whole));
+            }
+            return true;
+        }
+        double d = 0;
+        auto [end, ec] = std::from_chars(start, p_, d);
+        // Correctly rounded, as the parser's conversion is, for every normal double; the rest
+        // (overflow, underflow, subnormals) is left to the parser.
+        if (ec != std::errc() || end != p_ || !std::isfinite(d) || (d == 0 && nonzero) ||
+            (d != 0 && std::fabs(d) < DBL_MIN))
+            return false;
+        out = Value(d);
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int max_depth_;
+    // One per depth; a deque keeps each in place while deeper ones are added.
+    std::deque<Value::List> lists_;
+    std::deque<Value::Record> records_;
+};
 
 // Builds the value tree straight from the parser's events, with no JSON tree in between. The
 // result is the one a parse into nlohmann::json gives: record keys in sorted order, the last of
@@ -47,18 +371,7 @@ public:
         return true;
     }
     bool end_object() {
-        Value::Record& r = open_.back()->as_record();
-        if (r.size() > 1) {
-            // Equal keys stay in file order, so the last of each run is the one given last.
-            std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            auto kept = r.begin();
-            for (auto it = r.begin(); it != r.end(); ++it) {
-                if (std::next(it) != r.end() && std::next(it)->first == it->first) continue;
-                if (kept != it) *kept = std::move(*it);
-                ++kept;
-            }
-            r.erase(kept, r.end());
-        }
+        order_record(open_.back()->as_record());
         open_.pop_back();
         return true;
     }
@@ -134,10 +447,14 @@ struct Pending {
 void read_fields(const Pending& p, platform::ReadContext& ctx) {
     const platform::TypeInfo& type = p.component->type();
     void* self = type.self(p.component);
+    // One buffer for every field's path, which the readers need for their errors.
+    std::string at = p.path + ".";
+    const std::size_t stem = at.size();
     for (const auto& [key, value] : p.record->as_record()) {
         if (key == "type") continue;
         const platform::FieldInfo* f = type.field(key);
-        std::string at = p.path + "." + key;
+        at.resize(stem);
+        at += key;
         if (!f) fail(at, "unknown field \"" + key + "\" of " + type.name);
         if (f->read_only) fail(at, "field \"" + key + "\" of " + type.name + " is read-only");
         f->read(self, value, ctx, at);
@@ -247,6 +564,13 @@ Value write_object(const platform::SceneObject& o, const Writer& w, std::map<con
 }  // namespace
 
 bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int max_depth) {
+    {
+        Value direct;
+        if (DirectReader(text, max_depth).read(direct)) {
+            out = std::move(direct);
+            return true;
+        }
+    }
     ValueBuilder builder(max_depth);
     try {
         if (!json::sax_parse(text.begin(), text.end(), &builder)) {
