@@ -465,6 +465,16 @@ std::string object_depth_reason() {
     return "objects nested deeper than " + std::to_string(max_scene_object_depth) + " levels";
 }
 
+// "$.objects[0]" + ".children[" + "2]", built in one string.
+std::string indexed(const std::string& path, std::string_view list, std::size_t i) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string at;
+    at.reserve(path.size() + list.size() + static_cast<std::size_t>(end - digits) + 1);
+    at.append(path).append(list).append(digits, end) += ']';
+    return at;
+}
+
 void build(platform::Scene& scene, const platform::Registry& registry, const Value& obj, platform::SceneObject* parent,
            const std::string& path, std::vector<Pending>& pending, int depth) {
     if (depth > max_scene_object_depth) fail(path, object_depth_reason());
@@ -488,7 +498,7 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
         if (!cs->is_list()) platform::throw_wrong_type(path + ".components", "list", *cs);
         for (std::size_t i = 0; i < cs->as_list().size(); ++i) {
             const Value& c = cs->as_list()[i];
-            std::string at = path + ".components[" + std::to_string(i) + "]";
+            std::string at = indexed(path, ".components[", i);
             if (!c.is_record()) platform::throw_wrong_type(at, "component record", c);
             const Value& type = need(c, "type", at);
             if (!type.is_text()) platform::throw_wrong_type(at + ".type", "text", type);
@@ -496,14 +506,13 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
             const platform::TypeInfo* ti = registry.find(type.as_text());
             if (!ti) fail(at + ".type", "unknown component type \"" + type.as_text() + "\"");
             platform::Component& comp = o.add(ti->make(), *ti);
-            pending.push_back({&comp, &c, at});
+            pending.push_back({&comp, &c, std::move(at)});
         }
     }
     if (const Value* ch = obj.get("children")) {
         if (!ch->is_list()) platform::throw_wrong_type(path + ".children", "list", *ch);
         for (std::size_t i = 0; i < ch->as_list().size(); ++i)
-            build(scene, registry, ch->as_list()[i], &o, path + ".children[" + std::to_string(i) + "]", pending,
-                  depth + 1);
+            build(scene, registry, ch->as_list()[i], &o, indexed(path, ".children[", i), pending, depth + 1);
     }
 }
 

@@ -141,13 +141,21 @@ SceneObject* Scene::at(std::string_view path) const {
     if (path.size() == 1) return o;
     std::size_t i = 1;
     for (;;) {
-        // One segment: an escaped name, then an optional [k].
-        std::string name;
-        int index = 0;
+        // One segment: an escaped name, then an optional [k]. A name without escapes is
+        // compared where it stands in the path.
+        std::string unescaped;
+        const std::size_t from = i;
+        bool escaped = false;
         while (i < path.size() && path[i] != '/' && path[i] != '[') {
-            if (path[i] == '\\' && i + 1 < path.size()) ++i;
-            name += path[i++];
+            if (path[i] == '\\' && i + 1 < path.size()) {
+                if (!escaped) unescaped.assign(path.substr(from, i - from)), escaped = true;
+                ++i;
+            }
+            if (escaped) unescaped += path[i];
+            ++i;
         }
+        const std::string_view name = escaped ? std::string_view(unescaped) : path.substr(from, i - from);
+        int index = 0;
         if (i < path.size() && path[i] == '[') {
             std::size_t close = path.find(']', i);
             if (close == std::string_view::npos || close == i + 1 || close - i - 1 > 9) return nullptr;
