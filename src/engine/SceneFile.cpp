@@ -479,22 +479,30 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
            const std::string& path, std::vector<Pending>& pending, int depth) {
     if (depth > max_scene_object_depth) fail(path, object_depth_reason());
     if (!obj.is_record()) platform::throw_wrong_type(path, "object record", obj);
-    for (const auto& [key, v] : obj.as_record())
-        if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
-            fail(path + "." + key, "unknown key \"" + key + "\"");
-    const Value& name = need(obj, "name", path);
+    // The keys in one pass: a record's keys are unique.
+    const Value *name_value = nullptr, *a = nullptr, *r = nullptr, *cs = nullptr, *ch = nullptr;
+    for (const auto& [key, v] : obj.as_record()) {
+        if (key == "name") name_value = &v;
+        else if (key == "active") a = &v;
+        else if (key == "rect") r = &v;
+        else if (key == "components") cs = &v;
+        else if (key == "children") ch = &v;
+        else fail(path + "." + key, "unknown key \"" + key + "\"");
+    }
+    if (!name_value) fail(path, "missing \"name\"");
+    const Value& name = *name_value;
     if (!name.is_text()) platform::throw_wrong_type(path + ".name", "text", name);
     platform::SceneObject& o = scene.create(name.as_text(), parent);
-    if (const Value* a = obj.get("active")) {
+    if (a) {
         if (!a->is_flag()) platform::throw_wrong_type(path + ".active", "flag", *a);
         o.set_active(a->as_flag());
     }
-    if (const Value* r = obj.get("rect")) {
+    if (r) {
         if (!r->is_record()) platform::throw_wrong_type(path + ".rect", "record", *r);
         auto& rect = o.add<platform::LayoutRect>();
         pending.push_back({&rect, r, path + ".rect"});
     }
-    if (const Value* cs = obj.get("components")) {
+    if (cs) {
         if (!cs->is_list()) platform::throw_wrong_type(path + ".components", "list", *cs);
         for (std::size_t i = 0; i < cs->as_list().size(); ++i) {
             const Value& c = cs->as_list()[i];
@@ -509,7 +517,7 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
             pending.push_back({&comp, &c, std::move(at)});
         }
     }
-    if (const Value* ch = obj.get("children")) {
+    if (ch) {
         if (!ch->is_list()) platform::throw_wrong_type(path + ".children", "list", *ch);
         for (std::size_t i = 0; i < ch->as_list().size(); ++i)
             build(scene, registry, ch->as_list()[i], &o, indexed(path, ".children[", i), pending, depth + 1);
@@ -635,6 +643,9 @@ std::unique_ptr<platform::Scene> load_scene_file(const std::string& file, const 
     }
     // Read in pieces and stop past the bound: enough to refuse, never the whole of a huge file.
     std::string text;
+    std::error_code size_error;
+    const auto size = std::filesystem::file_size(file, size_error);
+    if (!size_error) text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, max_scene_file_bytes + 1)));
     char piece[1 << 16];
     while (text.size() <= max_scene_file_bytes && (in.read(piece, sizeof piece) || in.gcount() > 0))
         text.append(piece, static_cast<std::size_t>(in.gcount()));
