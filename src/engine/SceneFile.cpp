@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -414,7 +415,11 @@ private:
 class Reader final : public platform::ReadContext {
 public:
     Reader(platform::Scene& scene, const platform::Services& s) : scene_(scene), services_(s) {}
-    platform::SceneObject* object_at(std::string_view path) override { return scene_.at(path); }
+    platform::SceneObject* object_at(std::string_view path) override {
+        return scene_.at(path, [this](const platform::SceneObject& parent, std::string_view name, int k) {
+            return child(parent, name, k);
+        });
+    }
     platform::Image image(const std::string& name, std::string& error) override {
         if (!services_.resources) {
             error = "no resources";
@@ -425,8 +430,29 @@ public:
     const platform::Registry& registry() const override { return *services_.registry; }
 
 private:
+    // Rows of a long menu refer to themselves: their list of siblings is indexed by name once,
+    // not scanned for each reference. Objects are neither added nor renamed while fields are read.
+    platform::SceneObject* child(const platform::SceneObject& parent, std::string_view name, int k) {
+        const int n = parent.child_count();
+        if (n < 32) {
+            int seen = 0;
+            for (int i = 0; i < n; ++i)
+                if (parent.child(i)->name() == name && seen++ == k) return parent.child(i);
+            return nullptr;
+        }
+        auto [it, fresh] = index_.try_emplace(&parent);
+        if (fresh)
+            for (int i = 0; i < n; ++i) it->second[parent.child(i)->name()].push_back(parent.child(i));
+        auto named = it->second.find(name);
+        if (named == it->second.end() || k >= static_cast<int>(named->second.size())) return nullptr;
+        return named->second[static_cast<std::size_t>(k)];
+    }
+
     platform::Scene& scene_;
     const platform::Services& services_;
+    std::unordered_map<const platform::SceneObject*,
+                       std::unordered_map<std::string_view, std::vector<platform::SceneObject*>>>
+        index_;
 };
 
 [[noreturn]] void fail(const std::string& path, std::string reason) { throw platform::SceneError{path, std::move(reason)}; }

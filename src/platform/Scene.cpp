@@ -136,6 +136,15 @@ std::string Scene::path_of(const SceneObject& object) const {
 }
 
 SceneObject* Scene::at(std::string_view path) const {
+    return at(path, [](const SceneObject& parent, std::string_view name, int k) -> SceneObject* {
+        int seen = 0;
+        for (const auto& ch : parent.children_)
+            if (ch->name_ == name && seen++ == k) return ch.get();
+        return nullptr;
+    });
+}
+
+SceneObject* Scene::at(std::string_view path, const ChildFinder& child) const {
     if (path.empty() || path[0] != '/') return nullptr;
     SceneObject* o = root_.get();
     if (path.size() == 1) return o;
@@ -166,13 +175,7 @@ SceneObject* Scene::at(std::string_view path) const {
             i = close + 1;
             if (i < path.size() && path[i] != '/') return nullptr;
         }
-        SceneObject* next = nullptr;
-        int seen = 0;
-        for (const auto& ch : o->children_)
-            if (ch->name_ == name && seen++ == index) {
-                next = ch.get();
-                break;
-            }
+        SceneObject* next = child(*o, name, index);
         if (!next) return nullptr;
         o = next;
         if (i >= path.size()) return o;

@@ -354,3 +354,35 @@ TEST(SceneFile, JsonTextGivesTheSameTreeWhicheverReaderTakesIt) {
         }
     }
 }
+
+// References into a long list of siblings (a menu's rows) resolve as into a short one: the k-th
+// of a repeated name, an escaped name, a name or a position that is not there.
+TEST(SceneFile, ReferencesIntoALongListResolveAsIntoAShortOne) {
+    for (int rows : {3, 40}) {
+        SCOPED_TRACE(rows);
+        std::string children;
+        for (int i = 0; i < rows; ++i) children += R"({"name": "R)" + std::to_string(i) + R"("},)";
+        children += R"({"name": "Row"}, {"name": "a/b"}, {"name": "Row", "components": [{"type": "Counter"}]})";
+        auto scene = [&](const std::string& keeper) {
+            return R"({"objects": [{"name": "Rows", "children": [)" + children +
+                   R"(]}, {"name": "K", "components": [{"type": "Keeper", )" + keeper + "}]}]}";
+        };
+        TestRuntime t;
+        engine::SceneLoadError error;
+        ASSERT_TRUE(t.runtime.load_scene_text(
+            scene(R"("target": "/Rows/Row[1]", "counter": "/Rows/Row[1]", "targets": ["/Rows/R2", "/Rows/a\\/b", "/Rows/Row"])"),
+            error))
+            << error.message();
+        platform::SceneObject& list = t.at("/Rows");
+        const int n = list.child_count();
+        auto& keeper = *t.at("/K").get<Keeper>();
+        EXPECT_EQ(keeper.target, list.child(n - 1));
+        EXPECT_EQ(keeper.counter, list.child(n - 1)->get<Counter>());
+        EXPECT_EQ(keeper.targets, (std::vector<platform::SceneObject*>{list.child(2), list.child(n - 2), list.child(n - 3)}));
+        for (const char* missing : {"/Rows/Row[2]", "/Rows/Nowhere", "/Rows/R2/Below"}) {
+            EXPECT_FALSE(t.runtime.load_scene_text(scene(std::string(R"("target": ")") + missing + "\""), error));
+            EXPECT_EQ(error.path, "$.objects[1].components[0].target");
+            EXPECT_NE(error.reason.find("reference to no object"), std::string::npos) << error.reason;
+        }
+    }
+}
