@@ -380,8 +380,16 @@ json* find_named(json& objects, const std::string& name) {
     return nullptr;
 }
 
-// The demo scene with copies of its first lesson row, each naming a lesson of its own, beside
-// it until the scene holds 1,000 menu rows.
+// Every occurrence of `from` in `text` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The demo scene with copies of its first lesson row, each naming a lesson of its own and
+// referring to itself where the row refers to itself (its press binding, its child objects),
+// beside it until the scene holds 1,000 menu rows.
 std::string many_rows_scene() {
     json scene = json::parse(std::ifstream(PROVIM_DEMO_SCENE));
     g_demo_rows = 0;
@@ -389,9 +397,11 @@ std::string many_rows_scene() {
     json* rows = find_named(scene["objects"], "Rows");
     json* row = rows ? find_named((*rows)["children"], "mat-A-tetor-2021-1") : nullptr;
     if (!row) throw std::runtime_error("the demo scene has no lesson row mat-A-tetor-2021-1");
-    const json copy = *row;
+    const std::string copy = row->dump();
+    const std::string row_path = kLessonRow;
+    const std::string rows_path = row_path.substr(0, row_path.rfind('/') + 1);
     for (int k = g_demo_rows; k < kManyRows; ++k) {
-        json r = copy;
+        json r = json::parse(replaced(copy, row_path, rows_path + "bench-" + std::to_string(k)));
         r["name"] = "bench-" + std::to_string(k);
         for (json& c : r["components"])
             if (c.value("type", "") == "PhotoLoad") c["Name"] = "bench-" + std::to_string(k);

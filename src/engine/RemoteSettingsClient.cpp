@@ -34,9 +34,8 @@ struct RemoteSettingsClient::State {
     // Keys already warned about since the current document arrived: one warning each.
     mutable std::set<std::string> warned;
     // A fetch asked while one is in flight (until its completion is delivered) joins it: one
-    // request, and a notice for each fetch asked.
+    // request, one completion, one notice to each subscriber.
     bool in_flight = false;
-    int asked = 0;
 
     // Workers: saving and posting under one lock keeps the stored document and the values the
     // main thread applies in the same order.
@@ -45,17 +44,14 @@ struct RemoteSettingsClient::State {
     // unchanged document is recognised without reading the file again.
     std::optional<std::string> stored_record;
 
-    // `times` notices in a row, one for each fetch a completion answers.
-    void notify(int times) {
-        for (int t = 0; t < times; ++t) {
-            // Handlers subscribed during a notice hear the next one. A deque keeps each handler in
-            // place while the ones it calls subscribe more.
-            std::size_t n = subscribers.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                Subscriber& s = subscribers[i];
-                if (s.alive.expired() || s.object->destroy_pending()) continue;
-                s.handler();
-            }
+    void notify() {
+        // Handlers subscribed during a notice hear the next one. A deque keeps each handler in
+        // place while the ones it calls subscribe more.
+        const std::size_t n = subscribers.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Subscriber& s = subscribers[i];
+            if (s.alive.expired() || s.object->destroy_pending()) continue;
+            s.handler();
         }
         std::erase_if(subscribers, [](const Subscriber& s) { return s.alive.expired(); });
     }
@@ -156,7 +152,6 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
         std::string error;
         std::string save_error;
     };
-    ++state_->asked;
     if (state_->in_flight) return;
     state_->in_flight = true;
     platform::Tasks& tasks = tasks_;
@@ -185,8 +180,6 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
             }
         }
         tasks.post([&log, state, outcome] {
-            const int notices = state->asked;
-            state->asked = 0;
             state->in_flight = false;
             if (!outcome->doc) {
                 log.warning("Remote settings fetch failed, the previous values stay: " + outcome->error);
@@ -196,7 +189,7 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
                 state->values = std::move(*outcome->doc);
                 state->warned.clear();
             }
-            state->notify(notices);
+            state->notify();
         });
     });
 }

@@ -1,7 +1,15 @@
 #include "engine/SceneFile.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unordered_map>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -16,38 +24,402 @@ using platform::Value;
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
-Value from_json(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return Value();
-        case json::value_t::boolean: return Value(j.get<bool>());
-        case json::value_t::number_integer: return Value(j.get<std::int64_t>());
-        case json::value_t::number_unsigned: {
-            auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
-            return Value(static_cast<std::int64_t>(u));
-        }
-        case json::value_t::number_float: return Value(j.get<double>());
-        case json::value_t::string: return Value(j.get<std::string>());
-        case json::value_t::array: {
-            Value l = Value::list();
-            for (const auto& e : j) l.push(from_json(e));
-            return l;
-        }
-        case json::value_t::object: {
-            Value r = Value::record();
-            for (const auto& [k, v] : j.items()) r.as_record().emplace_back(k, from_json(v));
-            return r;
-        }
-        default: return Value();
+// A record's keys in sorted order, the last of a key given twice kept, as a parse into
+// nlohmann::json leaves them.
+void order_record(Value::Record& r) {
+    if (r.size() < 2) return;
+    auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Equal keys stay in file order, so the last of each run is the one given last. The records
+    // of a scene are short: an insertion sort needs no buffer.
+    if (r.size() <= 16) {
+        for (auto it = std::next(r.begin()); it != r.end(); ++it)
+            if (before(*it, *std::prev(it))) {
+                auto moved = std::move(*it);
+                auto hole = it;
+                for (; hole != r.begin() && before(moved, *std::prev(hole)); --hole) *hole = std::move(*std::prev(hole));
+                *hole = std::move(moved);
+            }
+    } else {
+        std::stable_sort(r.begin(), r.end(), before);
     }
+    auto kept = r.begin();
+    for (auto it = r.begin(); it != r.end(); ++it) {
+        if (std::next(it) != r.end() && std::next(it)->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    r.erase(kept, r.end());
 }
+
+// Reads well-formed text, the common case, straight into a value tree, the same tree that the
+// parser's events below build. It gives up at anything else (a fault, a byte order mark, an
+// integer past 64 bits, a number too small or large for a double, nesting past the bound) and
+// leaves that text to the parser, whose verdict and messages stand.
+class DirectReader {
+public:
+    DirectReader(std::string_view text, int max_depth)
+        : p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
+
+    bool read(Value& out) {
+        skip_space();
+        if (!value(out, 0)) return false;
+        skip_space();
+        return p_ == end_;
+    }
+
+private:
+    void skip_space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    // `open`: the lists and records around this value.
+    bool value(Value& out, int open) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return record(out, open);
+            case '[': return list(out, open);
+            case '"': {
+                std::string s;
+                if (!text(s)) return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            case 't': out = Value(true); return literal("true");
+            case 'f': out = Value(false); return literal("false");
+            case 'n': out = Value(); return literal("null");
+            default: return number(out);
+        }
+    }
+
+    // A container's elements gather in the scratch vector of its depth, then move to one of
+    // their exact size: fewer allocations, and a smaller tree for the passes after.
+    bool list(Value& out, int open) {
+        if (open >= max_depth_) return false;
+        ++p_;
+        if (lists_.size() <= static_cast<std::size_t>(open)) lists_.resize(static_cast<std::size_t>(open) + 1);
+        Value::List& items = lists_[static_cast<std::size_t>(open)];
+        items.clear();
+        skip_space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            out = Value::list();
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            items.emplace_back();
+            if (!value(items.back(), open + 1)) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            Value::List l;
+            l.reserve(items.size());
+            std::move(items.begin(), items.end(), std::back_inserter(l));
+            items.clear();
+            out = Value(std::move(l));
+            return true;
+        }
+    }
+
+    bool record(Value& out, int open) {
+        if (open >= max_depth_) return false;
+        ++p_;
+        if (records_.size() <= static_cast<std::size_t>(open)) records_.resize(static_cast<std::size_t>(open) + 1);
+        Value::Record& items = records_[static_cast<std::size_t>(open)];
+        items.clear();
+        skip_space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            out = Value::record();
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            std::string key;
+            if (p_ == end_ || *p_ != '"' || !text(key)) return false;
+            skip_space();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            skip_space();
+            items.emplace_back(std::move(key), Value());
+            if (!value(items.back().second, open + 1)) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            order_record(items);
+            Value::Record r;
+            r.reserve(items.size());
+            std::move(items.begin(), items.end(), std::back_inserter(r));
+            items.clear();
+            out = Value(std::move(r));
+            return true;
+        }
+    }
+
+    static int hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u".
+    bool code_unit(unsigned& unit) {
+        if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u') return false;
+        unit = 0;
+        for (int i = 2; i < 6; ++i) {
+            int h = hex(p_[i]);
+            if (h < 0) return false;
+            unit = unit * 16 + static_cast<unsigned>(h);
+        }
+        p_ += 6;
+        return true;
+    }
+    static void append_utf8(std::string& s, unsigned cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    // One well-formed UTF-8 sequence of two to four bytes, copied.
+    bool utf8(std::string& s) {
+        const auto b = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        const auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
+        const unsigned char c = b(0);
+        int n = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+        if (in(c, 0xC2, 0xDF)) n = 2;
+        else if (c == 0xE0) n = 3, lo = 0xA0;
+        else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) n = 3;
+        else if (c == 0xED) n = 3, hi = 0x9F;
+        else if (c == 0xF0) n = 4, lo = 0x90;
+        else if (in(c, 0xF1, 0xF3)) n = 4;
+        else if (c == 0xF4) n = 4, hi = 0x8F;
+        else return false;
+        if (end_ - p_ < n || !in(b(1), lo, hi)) return false;
+        for (int i = 2; i < n; ++i)
+            if (!in(b(i), 0x80, 0xBF)) return false;
+        s.append(p_, static_cast<std::size_t>(n));
+        p_ += n;
+        return true;
+    }
+    // A string from its opening quote.
+    bool text(std::string& s) {
+        ++p_;
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p_;
+            }
+            s.append(run, static_cast<std::size_t>(p_ - run));
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!utf8(s)) return false;
+                continue;
+            }
+            if (end_ - p_ < 2) return false;
+            switch (p_[1]) {
+                case '"': s += '"'; break;
+                case '\\': s += '\\'; break;
+                case '/': s += '/'; break;
+                case 'b': s += '\b'; break;
+                case 'f': s += '\f'; break;
+                case 'n': s += '\n'; break;
+                case 'r': s += '\r'; break;
+                case 't': s += '\t'; break;
+                case 'u': {
+                    unsigned unit = 0;
+                    if (!code_unit(unit)) return false;
+                    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        unsigned low = 0;
+                        if (!code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    append_utf8(s, unit);
+                    continue;
+                }
+                default: return false;
+            }
+            p_ += 2;
+        }
+    }
+
+    bool number(Value& out) {
+        const char* start = p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        const auto digit = [this] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+        if (!digit()) return false;
+        bool nonzero = false;  // a digit other than 0 before the exponent
+        std::uint64_t whole = 0;
+        bool fits = true;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            for (; digit(); ++p_) {
+                const unsigned d = static_cast<unsigned>(*p_ - '0');
+                nonzero = true;
+                if (whole > (UINT64_MAX - d) / 10) fits = false;
+                else whole = whole * 10 + d;
+            }
+        }
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (!digit()) return false;
+            for (; digit(); ++p_) nonzero = nonzero || *p_ != '0';
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (!digit()) return false;
+            while (digit()) ++p_;
+        }
+        if (integral) {
+            // Integers past 64 bits become doubles in the parser: left to it.
+            if (!fits) return false;
+            if (negative) {
+                if (whole > static_cast<std::uint64_t>(INT64_MAX) + 1) return false;
+                out = Value(whole == 0 ? std::int64_t{0} : static_cast<std::int64_t>(~(whole - 1)));
+            } else if (whole > static_cast<std::uint64_t>(INT64_MAX)) {
+                out = Value(static_cast<double>(whole));
+            } else {
+                out = Value(static_cast<std::int64_t>(whole));
+            }
+            return true;
+        }
+        double d = 0;
+        auto [end, ec] = std::from_chars(start, p_, d);
+        // Correctly rounded, as the parser's conversion is, for every normal double; the rest
+        // (overflow, underflow, subnormals) is left to the parser.
+        if (ec != std::errc() || end != p_ || !std::isfinite(d) || (d == 0 && nonzero) ||
+            (d != 0 && std::fabs(d) < DBL_MIN))
+            return false;
+        out = Value(d);
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int max_depth_;
+    // One per depth; a deque keeps each in place while deeper ones are added.
+    std::deque<Value::List> lists_;
+    std::deque<Value::Record> records_;
+};
+
+// Builds the value tree straight from the parser's events, with no JSON tree in between. The
+// result is the one a parse into nlohmann::json gives: record keys in sorted order, the last of
+// a key given twice kept. The depth is checked as each list or record opens.
+class ValueBuilder {
+public:
+    explicit ValueBuilder(int max_depth) : max_depth_(max_depth) {}
+
+    Value& result() { return root_; }
+    const std::string& error() const { return error_; }
+
+    bool null() { return put(Value()); }
+    bool boolean(bool b) { return put(Value(b)); }
+    bool number_integer(json::number_integer_t i) { return put(Value(static_cast<std::int64_t>(i))); }
+    bool number_unsigned(json::number_unsigned_t u) {
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return put(Value(static_cast<double>(u)));
+        return put(Value(static_cast<std::int64_t>(u)));
+    }
+    bool number_float(json::number_float_t d, const json::string_t&) { return put(Value(static_cast<double>(d))); }
+    bool string(json::string_t& s) { return put(Value(std::string(s))); }
+    bool binary(json::binary_t&) { return put(Value()); }  // never in JSON text
+
+    bool start_object(std::size_t) { return open(Value::record()); }
+    bool key(json::string_t& k) {
+        open_.back()->as_record().emplace_back(k, Value());
+        return true;
+    }
+    bool end_object() {
+        order_record(open_.back()->as_record());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(Value::list()); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+
+private:
+    // Where the next value goes: the document, the end of the open list, or the open record's
+    // last key.
+    Value* put(Value v) {
+        if (open_.empty()) return &(root_ = std::move(v));
+        Value& top = *open_.back();
+        if (top.is_list()) {
+            top.as_list().push_back(std::move(v));
+            return &top.as_list().back();
+        }
+        return &(top.as_record().back().second = std::move(v));
+    }
+    bool open(Value container) {
+        if (open_.size() >= static_cast<std::size_t>(max_depth_)) throw JsonTooDeep{};
+        // A container's place is stable while it is open: nothing is added beside it meanwhile.
+        open_.push_back(put(std::move(container)));
+        return true;
+    }
+
+    int max_depth_;
+    Value root_;
+    std::vector<Value*> open_;
+    std::string error_;
+};
 
 class Reader final : public platform::ReadContext {
 public:
     Reader(platform::Scene& scene, const platform::Services& s) : scene_(scene), services_(s) {}
-    platform::SceneObject* object_at(std::string_view path) override { return scene_.at(path); }
+    platform::SceneObject* object_at(std::string_view path) override {
+        return scene_.at(path, [this](const platform::SceneObject& parent, std::string_view name, int k) {
+            return child(parent, name, k);
+        });
+    }
     platform::Image image(const std::string& name, std::string& error) override {
         if (!services_.resources) {
             error = "no resources";
@@ -58,8 +430,29 @@ public:
     const platform::Registry& registry() const override { return *services_.registry; }
 
 private:
+    // Rows of a long menu refer to themselves: their list of siblings is indexed by name once,
+    // not scanned for each reference. Objects are neither added nor renamed while fields are read.
+    platform::SceneObject* child(const platform::SceneObject& parent, std::string_view name, int k) {
+        const int n = parent.child_count();
+        if (n < 32) {
+            int seen = 0;
+            for (int i = 0; i < n; ++i)
+                if (parent.child(i)->name() == name && seen++ == k) return parent.child(i);
+            return nullptr;
+        }
+        auto [it, fresh] = index_.try_emplace(&parent);
+        if (fresh)
+            for (int i = 0; i < n; ++i) it->second[parent.child(i)->name()].push_back(parent.child(i));
+        auto named = it->second.find(name);
+        if (named == it->second.end() || k >= static_cast<int>(named->second.size())) return nullptr;
+        return named->second[static_cast<std::size_t>(k)];
+    }
+
     platform::Scene& scene_;
     const platform::Services& services_;
+    std::unordered_map<const platform::SceneObject*,
+                       std::unordered_map<std::string_view, std::vector<platform::SceneObject*>>>
+        index_;
 };
 
 [[noreturn]] void fail(const std::string& path, std::string reason) { throw platform::SceneError{path, std::move(reason)}; }
@@ -80,10 +473,14 @@ struct Pending {
 void read_fields(const Pending& p, platform::ReadContext& ctx) {
     const platform::TypeInfo& type = p.component->type();
     void* self = type.self(p.component);
+    // One buffer for every field's path, which the readers need for their errors.
+    std::string at = p.path + ".";
+    const std::size_t stem = at.size();
     for (const auto& [key, value] : p.record->as_record()) {
         if (key == "type") continue;
         const platform::FieldInfo* f = type.field(key);
-        std::string at = p.path + "." + key;
+        at.resize(stem);
+        at += key;
         if (!f) fail(at, "unknown field \"" + key + "\" of " + type.name);
         if (f->read_only) fail(at, "field \"" + key + "\" of " + type.name + " is read-only");
         f->read(self, value, ctx, at);
@@ -94,30 +491,48 @@ std::string object_depth_reason() {
     return "objects nested deeper than " + std::to_string(max_scene_object_depth) + " levels";
 }
 
+// "$.objects[0]" + ".children[" + "2]", built in one string.
+std::string indexed(const std::string& path, std::string_view list, std::size_t i) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string at;
+    at.reserve(path.size() + list.size() + static_cast<std::size_t>(end - digits) + 1);
+    at.append(path).append(list).append(digits, end) += ']';
+    return at;
+}
+
 void build(platform::Scene& scene, const platform::Registry& registry, const Value& obj, platform::SceneObject* parent,
            const std::string& path, std::vector<Pending>& pending, int depth) {
     if (depth > max_scene_object_depth) fail(path, object_depth_reason());
     if (!obj.is_record()) platform::throw_wrong_type(path, "object record", obj);
-    for (const auto& [key, v] : obj.as_record())
-        if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
-            fail(path + "." + key, "unknown key \"" + key + "\"");
-    const Value& name = need(obj, "name", path);
+    // The keys in one pass: a record's keys are unique.
+    const Value *name_value = nullptr, *a = nullptr, *r = nullptr, *cs = nullptr, *ch = nullptr;
+    for (const auto& [key, v] : obj.as_record()) {
+        if (key == "name") name_value = &v;
+        else if (key == "active") a = &v;
+        else if (key == "rect") r = &v;
+        else if (key == "components") cs = &v;
+        else if (key == "children") ch = &v;
+        else fail(path + "." + key, "unknown key \"" + key + "\"");
+    }
+    if (!name_value) fail(path, "missing \"name\"");
+    const Value& name = *name_value;
     if (!name.is_text()) platform::throw_wrong_type(path + ".name", "text", name);
     platform::SceneObject& o = scene.create(name.as_text(), parent);
-    if (const Value* a = obj.get("active")) {
+    if (a) {
         if (!a->is_flag()) platform::throw_wrong_type(path + ".active", "flag", *a);
         o.set_active(a->as_flag());
     }
-    if (const Value* r = obj.get("rect")) {
+    if (r) {
         if (!r->is_record()) platform::throw_wrong_type(path + ".rect", "record", *r);
         auto& rect = o.add<platform::LayoutRect>();
         pending.push_back({&rect, r, path + ".rect"});
     }
-    if (const Value* cs = obj.get("components")) {
+    if (cs) {
         if (!cs->is_list()) platform::throw_wrong_type(path + ".components", "list", *cs);
         for (std::size_t i = 0; i < cs->as_list().size(); ++i) {
             const Value& c = cs->as_list()[i];
-            std::string at = path + ".components[" + std::to_string(i) + "]";
+            std::string at = indexed(path, ".components[", i);
             if (!c.is_record()) platform::throw_wrong_type(at, "component record", c);
             const Value& type = need(c, "type", at);
             if (!type.is_text()) platform::throw_wrong_type(at + ".type", "text", type);
@@ -125,14 +540,13 @@ void build(platform::Scene& scene, const platform::Registry& registry, const Val
             const platform::TypeInfo* ti = registry.find(type.as_text());
             if (!ti) fail(at + ".type", "unknown component type \"" + type.as_text() + "\"");
             platform::Component& comp = o.add(ti->make(), *ti);
-            pending.push_back({&comp, &c, at});
+            pending.push_back({&comp, &c, std::move(at)});
         }
     }
-    if (const Value* ch = obj.get("children")) {
+    if (ch) {
         if (!ch->is_list()) platform::throw_wrong_type(path + ".children", "list", *ch);
         for (std::size_t i = 0; i < ch->as_list().size(); ++i)
-            build(scene, registry, ch->as_list()[i], &o, path + ".children[" + std::to_string(i) + "]", pending,
-                  depth + 1);
+            build(scene, registry, ch->as_list()[i], &o, indexed(path, ".children[", i), pending, depth + 1);
     }
 }
 
@@ -193,20 +607,29 @@ Value write_object(const platform::SceneObject& o, const Writer& w, std::map<con
 }  // namespace
 
 bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int max_depth) {
+    {
+        Value direct;
+        if (DirectReader(text, max_depth).read(direct)) {
+            out = std::move(direct);
+            return true;
+        }
+    }
+    ValueBuilder builder(max_depth);
     try {
-        out = from_json(parse_bounded_json(text, max_depth));
-        return true;
+        if (!json::sax_parse(text.begin(), text.end(), &builder)) {
+            // Syntax faults and numbers too large to hold alike.
+            std::string what = builder.error();
+            // nlohmann prefixes its own tag; the byte position is what helps an author.
+            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+            error = {"$", "syntax error: " + what};
+            return false;
+        }
     } catch (const JsonTooDeep&) {
         error = {"$", "lists and records nested deeper than " + std::to_string(max_depth) + " levels"};
         return false;
-    } catch (const json::exception& e) {
-        // Syntax faults and numbers too large to hold alike.
-        std::string what = e.what();
-        // nlohmann prefixes its own tag; the byte position is what helps an author.
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        error = {"$", "syntax error: " + what};
-        return false;
     }
+    out = std::move(builder.result());
+    return true;
 }
 
 std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platform::Services& services,
@@ -246,6 +669,9 @@ std::unique_ptr<platform::Scene> load_scene_file(const std::string& file, const 
     }
     // Read in pieces and stop past the bound: enough to refuse, never the whole of a huge file.
     std::string text;
+    std::error_code size_error;
+    const auto size = std::filesystem::file_size(file, size_error);
+    if (!size_error) text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, max_scene_file_bytes + 1)));
     char piece[1 << 16];
     while (text.size() <= max_scene_file_bytes && (in.read(piece, sizeof piece) || in.gcount() > 0))
         text.append(piece, static_cast<std::size_t>(in.gcount()));

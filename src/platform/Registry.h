@@ -213,7 +213,7 @@ public:
         return ti;
     }
     const TypeInfo* find(std::string_view name) const {
-        auto it = by_name_.find(std::string(name));
+        auto it = by_name_.find(name);
         return it == by_name_.end() ? nullptr : it->second.type;
     }
     std::vector<const TypeInfo*> types() const {
@@ -230,7 +230,8 @@ private:
     static void check(const detail::Places& places);
     void enter(const TypeInfo& type, const std::source_location& at);
 
-    std::map<std::string, Entry> by_name_;
+    // Looked up by a name read from a scene file, without a copy of it.
+    std::map<std::string, Entry, std::less<>> by_name_;
 };
 
 }  // namespace platform

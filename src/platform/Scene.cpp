@@ -136,18 +136,35 @@ std::string Scene::path_of(const SceneObject& object) const {
 }
 
 SceneObject* Scene::at(std::string_view path) const {
+    return at(path, [](const SceneObject& parent, std::string_view name, int k) -> SceneObject* {
+        int seen = 0;
+        for (const auto& ch : parent.children_)
+            if (ch->name_ == name && seen++ == k) return ch.get();
+        return nullptr;
+    });
+}
+
+SceneObject* Scene::at(std::string_view path, const ChildFinder& child) const {
     if (path.empty() || path[0] != '/') return nullptr;
     SceneObject* o = root_.get();
     if (path.size() == 1) return o;
     std::size_t i = 1;
     for (;;) {
-        // One segment: an escaped name, then an optional [k].
-        std::string name;
-        int index = 0;
+        // One segment: an escaped name, then an optional [k]. A name without escapes is
+        // compared where it stands in the path.
+        std::string unescaped;
+        const std::size_t from = i;
+        bool escaped = false;
         while (i < path.size() && path[i] != '/' && path[i] != '[') {
-            if (path[i] == '\\' && i + 1 < path.size()) ++i;
-            name += path[i++];
+            if (path[i] == '\\' && i + 1 < path.size()) {
+                if (!escaped) unescaped.assign(path.substr(from, i - from)), escaped = true;
+                ++i;
+            }
+            if (escaped) unescaped += path[i];
+            ++i;
         }
+        const std::string_view name = escaped ? std::string_view(unescaped) : path.substr(from, i - from);
+        int index = 0;
         if (i < path.size() && path[i] == '[') {
             std::size_t close = path.find(']', i);
             if (close == std::string_view::npos || close == i + 1 || close - i - 1 > 9) return nullptr;
@@ -158,13 +175,7 @@ SceneObject* Scene::at(std::string_view path) const {
             i = close + 1;
             if (i < path.size() && path[i] != '/') return nullptr;
         }
-        SceneObject* next = nullptr;
-        int seen = 0;
-        for (const auto& ch : o->children_)
-            if (ch->name_ == name && seen++ == index) {
-                next = ch.get();
-                break;
-            }
+        SceneObject* next = child(*o, name, index);
         if (!next) return nullptr;
         o = next;
         if (i >= path.size()) return o;

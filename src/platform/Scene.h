@@ -54,6 +54,10 @@ public:
     // Paths from the root: "/App/Lesson/Image". Among siblings of the same name, the k-th
     // (k > 0) is written "Name[k]"; "/", "[" and "\" in names are escaped with "\".
     SceneObject* at(std::string_view path) const;
+    // As `at`, with each step's child found by `child(parent, name, k)`, the k-th child of that
+    // name (null when there is none): a caller resolving many paths may index long lists.
+    using ChildFinder = std::function<SceneObject*(const SceneObject& parent, std::string_view name, int k)>;
+    SceneObject* at(std::string_view path, const ChildFinder& child) const;
     std::string path_of(const SceneObject& object) const;
 
     // Engine side: the scene becomes live (created moments for every component, depth-first).

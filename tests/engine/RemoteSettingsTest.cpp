@@ -76,12 +76,12 @@ TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
     EXPECT_TRUE(remote.flag("adBool", false));
     EXPECT_EQ(remote.text("urlIOS", ""), "http://127.0.0.1:9/ios/");
 
-    // Two fetches in flight: one request between them, still two notices each.
+    // Two fetches in flight: one request between them, so one completion, heard once by each.
     remote.fetch({{"user", "ignored"}}, {});
     remote.fetch({}, {{"app", "ignored"}});
     settle(t);
-    EXPECT_EQ(lessons.heard.size(), 3u);
-    EXPECT_EQ(quiz.heard.size(), 3u);
+    EXPECT_EQ(lessons.heard.size(), 2u);
+    EXPECT_EQ(quiz.heard.size(), 2u);
     EXPECT_EQ(server.hits("/settings.json"), 2);
 
     // A subscriber whose object is being destroyed hears nothing, then or later.
@@ -90,8 +90,8 @@ TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
     settle(t);
     remote.fetch({}, {});
     settle(t);
-    EXPECT_EQ(lessons.heard.size(), 5u);
-    EXPECT_EQ(quiz.heard.size(), 3u);
+    EXPECT_EQ(lessons.heard.size(), 4u);
+    EXPECT_EQ(quiz.heard.size(), 2u);
     EXPECT_EQ(server.hits("/settings.json"), 4);
 }
 
@@ -438,7 +438,7 @@ private:
 }  // namespace
 
 // A start whose rows each ask for the settings: one request, the stored record read once (at
-// construction) and written at most once, and every row hears every fetch it and the others asked.
+// construction) and written at most once, and every row hears the one shared completion once.
 TEST(RemoteSettings, FetchesOfOneStartShareOneRequestOneReadAndAtMostOneSave) {
     constexpr int kRows = 40;
     fs::path data = make_temp_dir("remote-join");
@@ -481,7 +481,7 @@ TEST(RemoteSettings, FetchesOfOneStartShareOneRequestOneReadAndAtMostOneSave) {
         EXPECT_EQ(server.hits("/settings.json"), ++requests);
         const std::string url = remote.text("urlAndroid", "");
         for (int i = 0; i < kRows; ++i)
-            EXPECT_EQ(heard[i], std::vector<std::string>(kRows, url)) << "row " << i;
+            EXPECT_EQ(heard[i], std::vector<std::string>{url}) << "row " << i;
         FileWatch::Counts counts = watch.take();
         EXPECT_EQ(counts.opened, c.opened);
         EXPECT_EQ(counts.replaced, c.replaced);

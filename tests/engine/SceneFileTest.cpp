@@ -309,3 +309,80 @@ TEST(SceneFile, ScenesAtTheLimitsLoadAndSaveAndDeeperTreesAreNotSaved) {
         << save_error;
     EXPECT_FALSE(fs::exists(file));
 }
+
+// Well-formed text is read directly and anything else by the JSON parser; both must give the
+// tree the parser always gave: keys sorted, the last of a repeated key kept, integers past
+// int64 as doubles, and the parser's own messages for faults.
+TEST(SceneFile, JsonTextGivesTheSameTreeWhicheverReaderTakesIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* tree;   // compact JSON of the tree, or null for a fault
+        const char* fault;  // words of the fault
+    };
+    const std::vector<Case> cases = {
+        {"keys sorted, the last repeat kept", R"({"b": 1, "a": [true, null, -0, 0.5, 1.0], "b": {"y": 2, "x": 3, "y": 4}})",
+         R"({"a":[true,null,0,0.5,1.0],"b":{"x":3,"y":4}})", nullptr},
+        {"more keys than a short record", R"({"q":1,"p":2,"o":3,"n":4,"m":5,"l":6,"k":7,"j":8,"i":9,"h":10,"g":11,"f":12,"e":13,"d":14,"c":15,"b":16,"a":17,"a":18})",
+         R"({"a":18,"b":16,"c":15,"d":14,"e":13,"f":12,"g":11,"h":10,"i":9,"j":8,"k":7,"l":6,"m":5,"n":4,"o":3,"p":2,"q":1})", nullptr},
+        {"escapes and UTF-8", "[\"\\u00e9\\ud83d\\ude00\\/\\\"\\\\\\n\", \"\xc3\xab\xe2\x80\xba\"]",
+         "[\"\xc3\xa9\xf0\x9f\x98\x80/\\\"\\\\\\n\",\"\xc3\xab\xe2\x80\xba\"]", nullptr},
+        {"integers at and past 64 bits", "[9223372036854775807, -9223372036854775808, 18446744073709551615, 18446744073709551616]",
+         "[9223372036854775807,-9223372036854775808,18446744073709551616.0,18446744073709551616.0]", nullptr},
+        {"floats, subnormal too", "[1e2, -2.5E-3, 0.0, 4.9e-324]", "[100.0,-0.0025,0.0,5e-324]", nullptr},
+        {"a byte order mark", "\xef\xbb\xbf {\"a\": []} ", R"({"a":[]})", nullptr},
+        {"a trailing comma", "[1,]", nullptr, "unexpected ']'"},
+        {"a lone surrogate", R"(["\ud800"])", nullptr, "surrogate"},
+        {"cut UTF-8", "[\"\xc3\"]", nullptr, "invalid string"},
+        {"a number too large to hold", "[1e400]", nullptr, "number overflow"},
+        {"text after the document", "{} {}", nullptr, "expected end of input"},
+        {"a leading zero", "[01]", nullptr, "syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Value v;
+        engine::SceneLoadError error;
+        const bool ok = engine::parse_json(c.text, v, error);
+        if (c.tree) {
+            ASSERT_TRUE(ok) << error.message();
+            EXPECT_EQ(platform::to_json(v, false), c.tree);
+        } else {
+            ASSERT_FALSE(ok);
+            EXPECT_EQ(error.path, "$");
+            EXPECT_NE(error.reason.find("syntax error"), std::string::npos) << error.reason;
+            EXPECT_NE(error.reason.find(c.fault), std::string::npos) << error.reason;
+        }
+    }
+}
+
+// References into a long list of siblings (a menu's rows) resolve as into a short one: the k-th
+// of a repeated name, an escaped name, a name or a position that is not there.
+TEST(SceneFile, ReferencesIntoALongListResolveAsIntoAShortOne) {
+    for (int rows : {3, 40}) {
+        SCOPED_TRACE(rows);
+        std::string children;
+        for (int i = 0; i < rows; ++i) children += R"({"name": "R)" + std::to_string(i) + R"("},)";
+        children += R"({"name": "Row"}, {"name": "a/b"}, {"name": "Row", "components": [{"type": "Counter"}]})";
+        auto scene = [&](const std::string& keeper) {
+            return R"({"objects": [{"name": "Rows", "children": [)" + children +
+                   R"(]}, {"name": "K", "components": [{"type": "Keeper", )" + keeper + "}]}]}";
+        };
+        TestRuntime t;
+        engine::SceneLoadError error;
+        ASSERT_TRUE(t.runtime.load_scene_text(
+            scene(R"("target": "/Rows/Row[1]", "counter": "/Rows/Row[1]", "targets": ["/Rows/R2", "/Rows/a\\/b", "/Rows/Row"])"),
+            error))
+            << error.message();
+        platform::SceneObject& list = t.at("/Rows");
+        const int n = list.child_count();
+        auto& keeper = *t.at("/K").get<Keeper>();
+        EXPECT_EQ(keeper.target, list.child(n - 1));
+        EXPECT_EQ(keeper.counter, list.child(n - 1)->get<Counter>());
+        EXPECT_EQ(keeper.targets, (std::vector<platform::SceneObject*>{list.child(2), list.child(n - 2), list.child(n - 3)}));
+        for (const char* missing : {"/Rows/Row[2]", "/Rows/Nowhere", "/Rows/R2/Below"}) {
+            EXPECT_FALSE(t.runtime.load_scene_text(scene(std::string(R"("target": ")") + missing + "\""), error));
+            EXPECT_EQ(error.path, "$.objects[1].components[0].target");
+            EXPECT_NE(error.reason.find("reference to no object"), std::string::npos) << error.reason;
+        }
+    }
+}
