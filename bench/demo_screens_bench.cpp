@@ -342,20 +342,34 @@ BENCHMARK(BM_ReadingTheLesson)->Iterations(1)->Unit(benchmark::kSecond);
 
 // From nothing to the first frame drawn, on a fresh data folder, as `provim --headless` starts:
 // its first frame waits for the remote settings fetch the rows asked for, so what each row does
-// with the settings is in it. Argument 0: the demo scene; 1: the demo scene with 1,000 menu rows.
+// with the settings is in it. The demo scene and the demo scene with 1,000 menu rows start in
+// turn, so that both meet the machine alike; the ratio is of their medians (a start now and then
+// waits on the disk far longer than the others).
+double g_start_median[2] = {-1, -1};
+double start_once(const std::string& scene) {
+    fs::path data = fresh_data("start", false);
+    auto start = Clock::now();
+    App app(data, scene, true);
+    app.runtime.settle();
+    app.frame();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 void BM_StartUpToTheFirstFrame(benchmark::State& state) {
-    const std::string scene = state.range(0) ? g_rows_scene : std::string(PROVIM_DEMO_SCENE);
-    state.SetLabel(state.range(0) ? std::to_string(kManyRows) + " rows" : std::to_string(g_demo_rows) + " rows");
+    state.SetLabel(std::to_string(g_demo_rows) + " rows, then " + std::to_string(kManyRows));
+    std::vector<double> times[2];
     for (auto _ : state) {
-        fs::path data = fresh_data("start", false);
-        auto start = Clock::now();
-        App app(data, scene, true);
-        app.runtime.settle();
-        app.frame();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        times[0].push_back(start_once(PROVIM_DEMO_SCENE));
+        times[1].push_back(start_once(g_rows_scene));
+        state.SetIterationTime(times[0].back() + times[1].back());
+    }
+    const char* const names[2] = {"demo_rows_ms", "many_rows_ms"};
+    for (int k = 0; k < 2; ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        g_start_median[k] = times[k].empty() ? -1 : times[k][times[k].size() / 2];
+        state.counters[names[k]] = g_start_median[k] * 1e3;
     }
 }
-BENCHMARK(BM_StartUpToTheFirstFrame)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToTheFirstFrame)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // Menu rows are the scene objects that open a pack or a paper when pressed.
 bool is_row(const json& o) {
@@ -466,8 +480,8 @@ int main(int argc, char** argv) {
     // A turn changes the whole page: it is set against a frame of the screen it shows, painted whole.
     goals.push_back({"page turn with prefetch / one whole frame of the lesson screen it shows",
                      seconds(turn) < 0 || g_turned_frame_ms <= 0 ? -1.0 : seconds(turn) * 1e3 / g_turned_frame_ms, 1.5});
-    goals.push_back({"start-up to the first frame, 1,000 menu rows / the demo's rows",
-                     ratio("BM_StartUpToTheFirstFrame/1/iterations:10/manual_time", "BM_StartUpToTheFirstFrame/0/iterations:10/manual_time"), 3});
+    goals.push_back({"start-up to the first frame, 1,000 menu rows / the demo's rows (medians)",
+                     g_start_median[0] > 0 && g_start_median[1] > 0 ? g_start_median[1] / g_start_median[0] : -1.0, 3});
     goals.push_back({"decodes per page reading 100 pages at 60 frames a page", g_decodes_per_page, 1.1});
     const bool all = print_goals(goals);
     std::printf("%-84s %10.3f\n", "(no goal) page turn with prefetch / decode of page 0", ratio(turn, "BM_DecodePage0"));

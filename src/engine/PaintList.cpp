@@ -66,6 +66,12 @@ void PaintList::begin(int width, int height) {
     now_vertices_.clear();
 }
 
+bool PaintList::may_touch(float left, float top, float right, float bottom) const {
+    if (hidden_) return false;
+    const SDL_Rect r = around(left, top, right, bottom);
+    return SDL_HasIntersection(&r, &clip_) == SDL_TRUE;
+}
+
 void PaintList::set_clip(const SDL_Rect* clip) {
     clipped_ = clip != nullptr;
     clip_ = clip ? meet(*clip, {0, 0, width_, height_}) : SDL_Rect{0, 0, width_, height_};

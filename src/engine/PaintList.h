@@ -9,6 +9,7 @@
 // stepped from their own edges, so where a change touches one, the whole of it is painted again.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     // The clip of what follows; null is the whole screen.
     void set_clip(const SDL_Rect* clip);
     const SDL_Rect& clip() const { return clip_; }
+    // Whether anything inside the quad through these screen points could be painted: false when
+    // hidden or wholly outside the clip.
+    template <class Point>
+    bool may_touch(Point a, Point b, Point c, Point d) const {
+        return !hidden_ && may_touch(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
+                                     std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}));
+    }
+    bool may_touch(float left, float top, float right, float bottom) const;
     bool clipped() const { return clipped_; }
 
     void fill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode mode);

@@ -228,6 +228,9 @@ void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, flo
     if (w <= 0 || h <= 0) return;
     SDL_Color col = to_sdl(c);
     auto corner = [&](float lx, float ly) { return to_screen(f.to_world.apply({f.min.x + lx, f.min.y + ly})); };
+    // Wholly outside the clip (a row scrolled out of its list's view) it paints nothing: its
+    // shape is not even made.
+    if (!list_->may_touch(corner(0, 0), corner(w, 0), corner(w, h), corner(0, h))) return;
     std::vector<SDL_Vertex> v;
     auto vert = [&](float lx, float ly) { v.push_back(SDL_Vertex{point(corner(lx, ly)), col, {0, 0}}); };
     float r = std::min({radius_units, w / 2, h / 2});

@@ -134,13 +134,17 @@ void TextPainter::draw(SDL_Renderer* renderer, PaintList& out, const platform::S
     int base_ascent = TTF_FontAscent(base), sub_ascent = TTF_FontAscent(sub);
     SDL_Color col = to_sdl(tl->colour);
     for (const auto& laid_word : laid.words) {
-        const Word* w = word(renderer, laid_word.text, laid_word.sub ? sub_px : px, tl->bold);
-        if (!w) continue;
         float line_w = laid.line_widths[static_cast<std::size_t>(laid_word.line)];
         float x = left;
         if (tl->align == platform::TextAlign::Center) x = left + (right - left - line_w) / 2;
         if (tl->align == platform::TextAlign::Right) x = right - line_w;
         float line_top = y0 + static_cast<float>(skip * laid_word.line);
+        // A line wholly outside the clip (a row scrolled out of its list's view) makes no word.
+        const float margin = static_cast<float>(px);
+        if (!out.may_touch(x - margin, line_top - margin, x + line_w + margin, line_top + static_cast<float>(skip) + margin))
+            continue;
+        const Word* w = word(renderer, laid_word.text, laid_word.sub ? sub_px : px, tl->bold);
+        if (!w) continue;
         float y = line_top;
         // A subscript sits below the base line, in a smaller size.
         if (laid_word.sub) y = line_top + static_cast<float>(base_ascent - sub_ascent) + 0.22f * static_cast<float>(px);

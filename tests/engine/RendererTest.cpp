@@ -181,3 +181,44 @@ TEST(Renderer, WhatAnOpaqueFullScreenPanelCoversLooksTheSameUnpainted) {
         EXPECT_EQ(differing(*painting, *alone) == 0, c.covers);  // the case shows what it claims
     }
 }
+
+// Rows scrolled out of their list's view make neither shapes nor words, and the screen is the one
+// the rows in view alone give.
+TEST(Renderer, RowsOutOfTheirListsViewCostNothingAndChangeNothing) {
+    auto scene_of = [](int rows) {
+        std::string children;
+        for (int i = 0; i < rows; ++i)
+            children += std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) +
+                        R"(", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [0.0, 1.0], "pivot": [0.0, 1.0],
+                "position": [10.0, )" + std::to_string(-10 - 150 * i) + R"(, 0.0], "size_delta": [380.0, 130.0]},
+                "components": [{"type": "ImageView", "colour": "#)" + (i % 2 ? "2563EB" : "16A34A") +
+                        R"(", "corner_radius": )" + std::to_string(10 + i) + R"(.0}],
+                "children": [{"name": "Title", "rect": {"size_delta": [300.0, 80.0]},
+                  "components": [{"type": "TextLabel", "text": "Mësimi )" + std::to_string(i) +
+                        R"( · ekuacionet", "font_size": 40.0}]}]})";
+        return R"({"objects": [{"name": "Viewport", "rect": {"anchor_min": [0.0, 0.0], "anchor_max": [0.0, 0.0],
+            "pivot": [0.0, 0.0], "position": [100.0, 600.0, 0.0], "size_delta": [400.0, 400.0]},
+          "components": [{"type": "ScrollView", "content": "/Viewport/Content", "viewport": "/Viewport"}],
+          "children": [{"name": "Content", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [0.0, 1.0],
+            "pivot": [0.0, 1.0], "size_delta": [400.0, )" + std::to_string(150 * rows + 20) + R"(]},
+            "children": [)" + children + "]}]}]}";
+    };
+    auto drawn = [](TestRuntime& t, const std::string& text) {
+        auto& scene = t.load(text);
+        std::string error;
+        auto r = engine::Renderer::headless(216, 384, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, t.runtime.log(), error);
+        EXPECT_NE(r, nullptr) << error;
+        if (r) r->draw(scene);
+        return r;
+    };
+    TestRuntime many, few;
+    auto all = drawn(many, scene_of(200)), seen = drawn(few, scene_of(3));
+    ASSERT_TRUE(all && seen);
+    // Three rows show in the 400-unit view: their three shapes, not two hundred.
+    EXPECT_EQ(all->shapes_kept(), seen->shapes_kept());
+    EXPECT_LE(all->shapes_kept(), 3u);
+    int differing = 0;
+    for (int y = 0; y < all->height(); ++y)
+        for (int x = 0; x < all->width(); ++x) differing += all->pixel(x, y) != seen->pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
