@@ -174,6 +174,38 @@ fs::path fresh_data(const std::string& name, bool with_lesson = true) {
     return data;
 }
 
+// From nothing to the first frame drawn, on a fresh data folder, as `provim --headless` starts:
+// its first frame waits for the remote settings fetch the rows asked for, so what each row does
+// with the settings is in it. The demo scene and the demo scene with 1,000 menu rows start in
+// turn, so that both meet the machine alike; the ratio is of their medians (a start now and then
+// waits on the disk far longer than the others). It runs first, on a process as fresh as a start's:
+// after the other cases' thousands of pages the heap is no longer one.
+double g_start_median[2] = {-1, -1};
+double start_once(const std::string& scene) {
+    fs::path data = fresh_data("start", false);
+    auto start = Clock::now();
+    App app(data, scene, true);
+    app.runtime.settle();
+    app.frame();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+void BM_StartUpToTheFirstFrame(benchmark::State& state) {
+    state.SetLabel(std::to_string(g_demo_rows) + " rows, then " + std::to_string(kManyRows));
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        times[0].push_back(start_once(PROVIM_DEMO_SCENE));
+        times[1].push_back(start_once(g_rows_scene));
+        state.SetIterationTime(times[0].back() + times[1].back());
+    }
+    const char* const names[2] = {"demo_rows_ms", "many_rows_ms"};
+    for (int k = 0; k < 2; ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        g_start_median[k] = times[k].empty() ? -1 : times[k][times[k].size() / 2];
+        state.counters[names[k]] = g_start_median[k] * 1e3;
+    }
+}
+BENCHMARK(BM_StartUpToTheFirstFrame)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
 std::map<std::string, SDL_Rect> g_page_rects;
 // The natural size of each screen's page, whose texture the frame draws.
 std::map<std::string, std::pair<int, int>> g_page_sizes;
@@ -339,37 +371,6 @@ void BM_ReadingTheLesson(benchmark::State& state) {
     state.counters["decodes_per_page"] = g_decodes_per_page;
 }
 BENCHMARK(BM_ReadingTheLesson)->Iterations(1)->Unit(benchmark::kSecond);
-
-// From nothing to the first frame drawn, on a fresh data folder, as `provim --headless` starts:
-// its first frame waits for the remote settings fetch the rows asked for, so what each row does
-// with the settings is in it. The demo scene and the demo scene with 1,000 menu rows start in
-// turn, so that both meet the machine alike; the ratio is of their medians (a start now and then
-// waits on the disk far longer than the others).
-double g_start_median[2] = {-1, -1};
-double start_once(const std::string& scene) {
-    fs::path data = fresh_data("start", false);
-    auto start = Clock::now();
-    App app(data, scene, true);
-    app.runtime.settle();
-    app.frame();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-void BM_StartUpToTheFirstFrame(benchmark::State& state) {
-    state.SetLabel(std::to_string(g_demo_rows) + " rows, then " + std::to_string(kManyRows));
-    std::vector<double> times[2];
-    for (auto _ : state) {
-        times[0].push_back(start_once(PROVIM_DEMO_SCENE));
-        times[1].push_back(start_once(g_rows_scene));
-        state.SetIterationTime(times[0].back() + times[1].back());
-    }
-    const char* const names[2] = {"demo_rows_ms", "many_rows_ms"};
-    for (int k = 0; k < 2; ++k) {
-        std::sort(times[k].begin(), times[k].end());
-        g_start_median[k] = times[k].empty() ? -1 : times[k][times[k].size() / 2];
-        state.counters[names[k]] = g_start_median[k] * 1e3;
-    }
-}
-BENCHMARK(BM_StartUpToTheFirstFrame)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 // Menu rows are the scene objects that open a pack or a paper when pressed.
 bool is_row(const json& o) {

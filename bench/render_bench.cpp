@@ -67,6 +67,8 @@ struct Screen {
         renderer = engine::Renderer::headless(kScreenW, kScreenH, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD},
                                               runtime.log(), why);
         if (!renderer) throw std::runtime_error(why);
+        // Every frame painted whole: what the renderer costs (a frame at rest paints nothing).
+        renderer->set_repaint_changes(false);
         renderer->set_pixel_source(engine::pixel_source(runtime.image_cache()));
         auto op = runtime.services().packs->load(g_pack.string());
         while (!op.done()) runtime.scheduler().drain(true);
@@ -193,6 +195,8 @@ struct DemoLesson {
         if (runner->run(script, err) != 0) throw std::runtime_error("the way to the lesson failed: " + err.str());
         view->draw(true);
         if (!renderer().has_texture(page())) throw std::runtime_error("the lesson's page has no texture");
+        // Every frame painted whole: what the renderer costs (a frame at rest paints nothing).
+        renderer().set_repaint_changes(false);
     }
     engine::Renderer& renderer() { return view->renderer(); }
     const platform::Image& page() {
@@ -270,7 +274,7 @@ int main(int argc, char** argv) {
          ratio("BM_FrameShowingAFittedPage", "BM_SdlCopyOfThePageTextureAlone/0"), 1.5, true},
         {"  the same / that copy blended",
          ratio("BM_FrameShowingAFittedPage", "BM_SdlCopyOfThePageTextureAlone/1"), 1.5, true},
-        {"frame of the demo lesson screen / SDL software copy of its page alone",
+        {"frame of the demo lesson screen painted whole / SDL software copy of its page alone",
          ratio("BM_FrameOfTheDemoLessonScreen/1", "BM_SdlCopyOfTheDemoLessonPageAlone"), 1.5, true},
         {"resident memory growth paging through, one frame a page (MB)", g_peak_growth_mb[0], all_pages_mb / 8},
         {"resident memory growth paging through, 60 frames a page (MB)", g_peak_growth_mb[1], all_pages_mb / 8},
