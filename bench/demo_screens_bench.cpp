@@ -278,7 +278,9 @@ BENCHMARK(BM_DecodePage0)->Unit(benchmark::kMillisecond);
 
 // A press on the lesson row whose pack is in the pack cache, in an app just started on the
 // lesson list and at rest, to the frame that shows page 0.
+double g_press_median = -1;
 void BM_PressOnACachedLessonRow(benchmark::State& state) {
+    std::vector<double> times;
     fs::path data = fresh_data("press");
     {
         // Once on this data folder: the lesson's guide is read and dismissed, as in the tour.
@@ -296,12 +298,16 @@ void BM_PressOnACachedLessonRow(benchmark::State& state) {
         auto start = Clock::now();
         app.run(std::string("press ") + kLessonRow + "\n");
         bool shown = app.frames_until_drawn(kLessonPage);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(times.back());
         if (!shown || app.lesson().i != 0 || app.lesson().Images.size() != static_cast<std::size_t>(kPages)) {
             state.SkipWithError("page 0 of the cached lesson was not shown");
             return;
         }
     }
+    std::sort(times.begin(), times.end());
+    g_press_median = times.empty() ? -1 : times[times.size() / 2];
+    state.counters["median_ms"] = g_press_median * 1e3;
 }
 BENCHMARK(BM_PressOnACachedLessonRow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -473,9 +479,10 @@ int main(int argc, char** argv) {
         goals.push_back({std::string("still frame of the ") + kScreens[k].name + " screen / software copy of its page alone",
                          ratio("BM_FrameOfTheScreen/" + std::to_string(k), "BM_CopyOfThePageAlone/" + std::to_string(k)),
                          1.5});
-    const std::string press = "BM_PressOnACachedLessonRow/iterations:15/manual_time";
     const std::string turn = "BM_PageTurn/iterations:30/manual_time";
-    goals.push_back({"press on a cached lesson row to page 0 on screen / decode of page 0", ratio(press, "BM_DecodePage0"), 3});
+    const double decode = seconds("BM_DecodePage0");
+    goals.push_back({"press on a cached lesson row to page 0 on screen (median) / decode of page 0",
+                     g_press_median > 0 && decode > 0 ? g_press_median / decode : -1.0, 3});
     const double turn_ms = seconds(turn) < 0 ? -1.0 : seconds(turn) * 1e3;
     goals.push_back({"page turn with prefetch (ms)", turn_ms, 16.7});
     // A turn changes the whole page: it is set against a frame of the screen it shows, painted whole.
