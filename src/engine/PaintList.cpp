@@ -173,11 +173,27 @@ void blend_fill(SDL_Surface* s, const SDL_FRect& dst, SDL_Color c, const SDL_Rec
     if (empty(r)) return;
     const unsigned a = c.a, keep = 255 - a;
     const unsigned add[4] = {c.r * a / 255, c.g * a / 255, c.b * a / 255, a};
+    // Four pixels at a time: keep * v / 255 is exactly (x + 1 + (x >> 8)) >> 8 for x = keep * v,
+    // which never passes 65,025, so sixteen lanes of 16 bits hold it.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Wide = unsigned short __attribute__((vector_size(32)));
+    Wide plus;
+    for (int i = 0; i < 16; ++i) plus[i] = static_cast<unsigned short>(add[i % 4]);
+    const auto times = static_cast<unsigned short>(keep);
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* px = static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
                    static_cast<std::ptrdiff_t>(r.x) * 4;
-        for (int i = 0; i < r.w * 4; i += 4)
-            for (int k = 0; k < 4; ++k) px[i + k] = static_cast<unsigned char>(keep * px[i + k] / 255 + add[k]);
+        const int bytes = r.w * 4;
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            Bytes in;
+            std::memcpy(&in, px + i, sizeof in);
+            const Wide x = __builtin_convertvector(in, Wide) * times;
+            const Wide out = ((x + 1 + (x >> 8)) >> 8) + plus;
+            const Bytes narrow = __builtin_convertvector(out, Bytes);
+            std::memcpy(px + i, &narrow, sizeof narrow);
+        }
+        for (; i < bytes; ++i) px[i] = static_cast<unsigned char>(keep * px[i] / 255 + add[i % 4]);
     }
 }
 

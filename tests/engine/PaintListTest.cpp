@@ -67,4 +67,21 @@ TEST(PaintList, BlendedFillsLandOnTheRenderersOwnPixels) {
         SDL_RenderFlush(ours.sdl);
         EXPECT_TRUE(ours.same(theirs));
     }
+    // Every alpha, over backgrounds holding every channel value.
+    for (int alpha = 1; alpha < 255; ++alpha) {
+        Screen theirs(96, 80), ours(96, 80);
+        ASSERT_TRUE(theirs.sdl && ours.sdl) << SDL_GetError();
+        const SDL_Color colour{static_cast<Uint8>(alpha * 7), static_cast<Uint8>(255 - alpha), 99, static_cast<Uint8>(alpha)};
+        const SDL_FRect all{0, 0, 96, 80};
+        SDL_SetRenderDrawBlendMode(theirs.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(theirs.sdl, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(theirs.sdl, &all);
+        SDL_RenderFlush(theirs.sdl);
+        engine::PaintList list;
+        list.begin(96, 80);
+        list.fill(all, colour, SDL_BLENDMODE_BLEND);
+        list.paint(ours.sdl, ours.surface, true);
+        SDL_RenderFlush(ours.sdl);
+        EXPECT_TRUE(ours.same(theirs)) << "alpha " << alpha;
+    }
 }
