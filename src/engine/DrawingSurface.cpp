@@ -82,10 +82,6 @@ std::uint32_t DrawingSurface::pixel_format() const {
 
 void DrawingSurface::present() { SDL_RenderPresent(renderer_); }
 
-const void* DrawingSurface::frame_pixels(int& pitch) const {
-    pitch = surface_ ? surface_->pitch : 0;
-    return surface_ ? surface_->pixels : nullptr;
-}
 
 bool DrawingSurface::save_png(const std::string& path, std::string& error) {
     if (surface_) {

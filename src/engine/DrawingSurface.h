@@ -48,8 +48,6 @@ public:
     std::uint32_t pixel(int x, int y);
     // The software surface frames are drawn on; null on a window.
     SDL_Surface* software_surface() const { return surface_; }
-    // A software surface's pixels, rows `pitch` bytes apart; null on a window.
-    const void* frame_pixels(int& pitch) const;
 
 private:
     DrawingSurface() = default;

@@ -45,16 +45,14 @@ bool write_fully(int fd, const unsigned char* data, std::size_t size, int& err) 
     return true;
 }
 
-// A folder's fsync makes the rename itself durable. Some file systems refuse it for folders;
-// the file's own data is already on disk then, so that is not a failed write.
+}  // namespace
+
 void sync_folder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
-
-}  // namespace
 
 FileSystem::FileSystem(std::string data_folder, std::string package_folder, std::string resources_folder,
                        platform::Tasks& tasks, platform::Log& log)

@@ -14,6 +14,10 @@ class Tasks;
 
 namespace engine {
 
+// A folder's fsync makes a rename or a new entry in it durable. Some file systems refuse it for
+// folders; the file's own data is already on disk then, so that is not a failed write.
+void sync_folder(const std::string& folder);
+
 class FileSystem final : public platform::Files {
 public:
     // Creates the data folder when missing and removes leftovers of interrupted writes from

@@ -33,7 +33,7 @@ public:
     // hidden or wholly outside the clip.
     template <class Point>
     bool may_touch(Point a, Point b, Point c, Point d) const {
-        return !hidden_ && may_touch(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
+        return may_touch(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
                                      std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}));
     }
     bool may_touch(float left, float top, float right, float bottom) const;
@@ -53,7 +53,6 @@ public:
     // draws on: blended fills are then blended here, with the renderer's own arithmetic (its
     // general path for this pixel format is several times slower).
     SDL_Rect paint(SDL_Renderer* sdl, SDL_Surface* screen, bool whole);
-    std::size_t size() const { return now_.size(); }
 
 private:
     enum class Kind : std::uint8_t { Fill, Copy, Triangles };

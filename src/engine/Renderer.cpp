@@ -53,6 +53,12 @@ Renderer::Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log)
 
 Renderer::~Renderer() = default;
 
+const void* Renderer::frame_pixels(int& pitch) const {
+    const SDL_Surface* s = surface_->software_surface();
+    pitch = s ? s->pitch : 0;
+    return s ? s->pixels : nullptr;
+}
+
 void Renderer::find_shape_format() {
     shape_format_ = 0;
     SDL_RendererInfo info;
@@ -121,16 +127,14 @@ void Renderer::draw(platform::Scene& scene) {
     if (skip_covered_)
         for (int i = 0; i < root.child_count(); ++i) find_cover(*root.child(i), false, seq, cover_);
     seq_ = 0;
-    hidden_ = cover_ >= 0;
     list_->begin(width(), height());
-    list_->set_hidden(hidden_);
-    if (!hidden_) {
+    list_->set_hidden(cover_ >= 0);
+    if (!list_->hidden()) {
         SDL_Color bg = to_sdl(kBackground);
         bg.a = 255;
         list_->fill({0, 0, static_cast<float>(width()), static_cast<float>(height())}, bg, SDL_BLENDMODE_NONE);
     }
     for (int i = 0; i < root.child_count(); ++i) draw_object(*root.child(i));
-    hidden_ = false;
     // A window's back buffer is not kept from one frame to the next: it is painted whole.
     const bool whole = !repaint_changes_ || repaint_all_ || !surface_->keeps_pixels();
     const SDL_Rect painted = list_->paint(sdl, surface_->software_surface(), whole);
@@ -181,7 +185,6 @@ void Renderer::draw_object(SceneObject& o) {
     if (!o.active_self()) return;
     if (seq_++ == cover_) {
         // The cover is under no viewport: from here on the clip is the screen's, as before.
-        hidden_ = false;
         list_->set_hidden(false);
         list_->set_clip(nullptr);
     }
@@ -221,7 +224,7 @@ bool Renderer::clip_to_viewport(const SceneObject& o, SDL_Rect& old) {
 }
 
 void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, float fill) {
-    if (hidden_ || c.a <= 0 || fill <= 0) return;
+    if (list_->hidden() || c.a <= 0 || fill <= 0) return;
     SDL_Renderer* sdl = surface_->sdl_renderer();
     LayoutRect::Frame f = LayoutRect::frame_of(o);
     float w = f.size.x * std::min(fill, 1.0f), h = f.size.y;

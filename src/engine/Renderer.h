@@ -101,7 +101,7 @@ public:
     // textures and words are asked for) but not painted; off, everything is painted.
     void set_skip_covered(bool on) { skip_covered_ = on; }
     // The last frame's pixels (a software surface's; null on a window), rows `pitch` bytes apart.
-    const void* frame_pixels(int& pitch) const { return surface_->frame_pixels(pitch); }
+    const void* frame_pixels(int& pitch) const;
 
 private:
     Renderer(std::unique_ptr<DrawingSurface> surface, platform::Log& log);
@@ -140,9 +140,8 @@ private:
     bool shape_pieces_ = true;
     bool skip_covered_ = true;
     // This frame: the drawing-order number of the next object, and of the last one that covers
-    // the screen (-1: none); while `hidden_`, nothing drawn will be seen.
+    // the screen (-1: none); until the cover, nothing listed would be seen.
     int seq_ = 0, cover_ = -1;
-    bool hidden_ = false;
     const platform::Control* held_ = nullptr;
 };
 

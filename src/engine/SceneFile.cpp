@@ -26,6 +26,16 @@ namespace {
 
 using json = nlohmann::json;
 
+// A container's elements, moved out of a scratch vector into one of their exact size.
+template <class Items>
+Items exact(Items& scratch) {
+    Items out;
+    out.reserve(scratch.size());
+    std::move(scratch.begin(), scratch.end(), std::back_inserter(out));
+    scratch.clear();
+    return out;
+}
+
 // A record's keys in sorted order, the last of a key given twice kept, as a parse into
 // nlohmann::json leaves them.
 void order_record(Value::Record& r) {
@@ -124,11 +134,7 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            Value::List l;
-            l.reserve(items.size());
-            std::move(items.begin(), items.end(), std::back_inserter(l));
-            items.clear();
-            out = Value(std::move(l));
+            out = Value(exact(items));
             return true;
         }
     }
@@ -164,11 +170,7 @@ private:
             if (*p_ != '}') return false;
             ++p_;
             order_record(items);
-            Value::Record r;
-            r.reserve(items.size());
-            std::move(items.begin(), items.end(), std::back_inserter(r));
-            items.clear();
-            out = Value(std::move(r));
+            out = Value(exact(items));
             return true;
         }
     }

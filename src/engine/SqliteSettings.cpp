@@ -9,6 +9,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/FileSystem.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -23,8 +25,8 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
     "STRICT, WITHOUT ROWID";
 
-bool sync_path(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+bool sync_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
@@ -168,11 +170,11 @@ bool SqliteSettings::make_empty(const fs::path& target) {
         ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     std::error_code ec;
-    ok = ok && !fs::exists(made + "-wal", ec) && sync_path(made, O_RDONLY);
+    ok = ok && !fs::exists(made + "-wal", ec) && sync_file(made);
     // Moved in only where no store has appeared meanwhile; the folder's entry synced, as
     // SQLite syncs it for a file it creates.
     ok = ok && ::link(made.c_str(), target.c_str()) == 0;
-    if (ok) ok = sync_path(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
+    if (ok) sync_folder(target.parent_path().string());
     remove_made();
     return ok;
 }
