@@ -1,6 +1,7 @@
 // Scene files come from authors and tools: any text must load or fail cleanly.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/Runtime.h"
@@ -15,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         register_all_components(r->registry());
         return r;
     }();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::SceneLoadError error;
-    auto scene = engine::load_scene(std::string_view(reinterpret_cast<const char*>(data), size), runtime->services(), error);
+    auto scene = engine::load_scene(text, runtime->services(), error, engine::SceneReading::general);
+    // The one-pass reading takes only what the general one takes, and makes the same scene of it.
+    auto quick = engine::load_scene(text, runtime->services(), error, engine::SceneReading::outline);
+    if (quick && (!scene || engine::save_scene(*quick) != engine::save_scene(*scene))) __builtin_trap();
     if (scene) {
         // What loads must save and load again to the same text.
         std::string saved = engine::save_scene(*scene);

@@ -78,8 +78,13 @@ public:
         skip_space();
         return p_ == end_;
     }
+    // Another text, read with the scratch space of the last.
+    void reset(std::string_view text) {
+        p_ = text.data();
+        end_ = text.data() + text.size();
+    }
 
-private:
+protected:
     void skip_space() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
@@ -210,7 +215,8 @@ private:
             s += static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
-    // One well-formed UTF-8 sequence of two to four bytes, copied.
+    // One well-formed UTF-8 sequence of two to four bytes, copied when `keep`.
+    template <bool keep>
     bool utf8(std::string& s) {
         const auto b = [this](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
         const auto in = [](unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <= hi; };
@@ -228,11 +234,12 @@ private:
         if (end_ - p_ < n || !in(b(1), lo, hi)) return false;
         for (int i = 2; i < n; ++i)
             if (!in(b(i), 0x80, 0xBF)) return false;
-        s.append(p_, static_cast<std::size_t>(n));
+        if (keep) s.append(p_, static_cast<std::size_t>(n));
         p_ += n;
         return true;
     }
-    // A string from its opening quote.
+    // A string from its opening quote, appended to `s` when `keep`.
+    template <bool keep = true>
     bool text(std::string& s) {
         ++p_;
         for (;;) {
@@ -242,7 +249,7 @@ private:
                 if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
                 ++p_;
             }
-            s.append(run, static_cast<std::size_t>(p_ - run));
+            if (keep) s.append(run, static_cast<std::size_t>(p_ - run));
             if (p_ == end_) return false;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
@@ -251,19 +258,20 @@ private:
             }
             if (c < 0x20) return false;
             if (c >= 0x80) {
-                if (!utf8(s)) return false;
+                if (!utf8<keep>(s)) return false;
                 continue;
             }
             if (end_ - p_ < 2) return false;
+            char escaped = 0;
             switch (p_[1]) {
-                case '"': s += '"'; break;
-                case '\\': s += '\\'; break;
-                case '/': s += '/'; break;
-                case 'b': s += '\b'; break;
-                case 'f': s += '\f'; break;
-                case 'n': s += '\n'; break;
-                case 'r': s += '\r'; break;
-                case 't': s += '\t'; break;
+                case '"': escaped = '"'; break;
+                case '\\': escaped = '\\'; break;
+                case '/': escaped = '/'; break;
+                case 'b': escaped = '\b'; break;
+                case 'f': escaped = '\f'; break;
+                case 'n': escaped = '\n'; break;
+                case 'r': escaped = '\r'; break;
+                case 't': escaped = '\t'; break;
                 case 'u': {
                     unsigned unit = 0;
                     if (!code_unit(unit)) return false;
@@ -273,13 +281,67 @@ private:
                         if (!code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
                         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    append_utf8(s, unit);
+                    if (keep) append_utf8(s, unit);
                     continue;
                 }
                 default: return false;
             }
+            if (keep) s += escaped;
             p_ += 2;
         }
+    }
+
+    // A value checked as value() reads it, nothing of it kept.
+    bool skip(int open) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+            case '[': {
+                if (open >= max_depth_) return false;
+                const char close = *p_ == '{' ? '}' : ']';
+                const bool keyed = close == '}';
+                ++p_;
+                skip_space();
+                if (p_ != end_ && *p_ == close) {
+                    ++p_;
+                    return true;
+                }
+                for (;;) {
+                    skip_space();
+                    if (keyed) {
+                        if (p_ == end_ || *p_ != '"' || !skip_text()) return false;
+                        skip_space();
+                        if (p_ == end_ || *p_ != ':') return false;
+                        ++p_;
+                        skip_space();
+                    }
+                    if (!skip(open + 1)) return false;
+                    skip_space();
+                    if (p_ == end_) return false;
+                    if (*p_ == ',') {
+                        ++p_;
+                        continue;
+                    }
+                    if (*p_ != close) return false;
+                    ++p_;
+                    return true;
+                }
+            }
+            case '"': return skip_text();
+            case 't': return literal("true");
+            case 'f': return literal("false");
+            case 'n': return literal("null");
+            default: {
+                Value n;
+                return number(n);
+            }
+        }
+    }
+    bool skip_text() { return text<false>(scratch_); }
+    // A string read into scratch_, where the last one was.
+    bool scratch_text() {
+        scratch_.clear();
+        return text(scratch_);
     }
 
     bool number(Value& out) {
@@ -291,10 +353,11 @@ private:
         bool nonzero = false;  // a digit other than 0 before the exponent
         std::uint64_t whole = 0;
         bool fits = true;
+        int digits = 0;  // of the whole part after a leading zero, and of the fraction
         if (*p_ == '0') {
             ++p_;
         } else {
-            for (; digit(); ++p_) {
+            for (; digit(); ++p_, ++digits) {
                 const unsigned d = static_cast<unsigned>(*p_ - '0');
                 nonzero = true;
                 if (whole > (UINT64_MAX - d) / 10) fits = false;
@@ -302,11 +365,25 @@ private:
             }
         }
         bool integral = true;
+        std::uint64_t decimal = whole;  // every digit, the point left out, while 15 or fewer
+        int fraction = 0;
         if (p_ != end_ && *p_ == '.') {
             integral = false;
             ++p_;
             if (!digit()) return false;
-            for (; digit(); ++p_) nonzero = nonzero || *p_ != '0';
+            for (; digit(); ++p_, ++digits, ++fraction) {
+                nonzero = nonzero || *p_ != '0';
+                if (digits < 15) decimal = decimal * 10 + static_cast<unsigned>(*p_ - '0');
+            }
+            // Both the digits and the power of ten are exact doubles, so their quotient is the
+            // correctly rounded value, the one a full conversion gives.
+            static constexpr double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            if (digits <= 15 && (p_ == end_ || (*p_ != 'e' && *p_ != 'E'))) {
+                const double d = static_cast<double>(decimal) / tens[fraction];
+                out = Value(negative ? -d : d);
+                return true;
+            }
         }
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
             integral = false;
@@ -345,6 +422,166 @@ private:
     // One per depth; a deque keeps each in place while deeper ones are added.
     std::deque<Value::List> lists_;
     std::deque<Value::Record> records_;
+    std::string scratch_;
+};
+
+// The quick way through a well-formed scene file, in one pass and with no tree of the whole
+// file: the objects' names and flags and their components' types are read, and where each
+// layout rectangle's and component's record lies in the text is noted, to be parsed when its
+// fields are read. It gives up at anything out of the ordinary (any fault, a key given twice, a
+// key it does not know) and leaves the file to the general way, whose verdict and messages stand.
+class SceneOutline : DirectReader {
+public:
+    struct Node {
+        int parent = -1;  // -1 for a top-level object
+        std::string name;
+        signed char active = -1;  // -1 when not given
+        std::string_view rect;    // empty when not given
+        std::uint32_t first_part = 0, parts = 0;
+    };
+    struct Part {
+        const platform::TypeInfo* type;
+        std::string_view text;
+    };
+    std::vector<Node> nodes;
+    std::vector<Part> parts;
+
+    SceneOutline(std::string_view text, const platform::Registry& registry)
+        : DirectReader(text, max_scene_json_depth), registry_(registry) {}
+
+    bool read() {
+        skip_space();
+        if (p_ == end_ || *p_ != '{') return false;
+        ++p_;
+        skip_space();
+        if (!key_is("objects") || !colon() || p_ == end_ || *p_ != '[') return false;
+        if (!elements(1, [this] { return object(2, -1, 1); })) return false;
+        skip_space();
+        if (p_ == end_ || *p_ != '}') return false;
+        ++p_;
+        skip_space();
+        return p_ == end_;
+    }
+
+private:
+    bool key_is(std::string_view key) {
+        if (p_ == end_ || *p_ != '"') return false;
+        return scratch_text() && scratch_ == key;
+    }
+    bool colon() {
+        skip_space();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        skip_space();
+        return true;
+    }
+    // A list from its "[", each element read by `element`.
+    template <class Element>
+    bool elements(int open, Element&& element) {
+        if (open >= max_depth_) return false;
+        ++p_;
+        skip_space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            if (!element()) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            return true;
+        }
+    }
+    // A record from its "{", each key and value read by `entry` (with the key in scratch_).
+    template <class Entry>
+    bool entries(int open, Entry&& entry) {
+        if (p_ == end_ || *p_ != '{' || open >= max_depth_) return false;
+        ++p_;
+        skip_space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            if (p_ == end_ || *p_ != '"' || !scratch_text() || !colon() || !entry()) return false;
+            skip_space();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            return true;
+        }
+    }
+    bool object(int open, int parent, int depth) {
+        if (depth > max_scene_object_depth) return false;
+        const auto at = nodes.size();
+        nodes.emplace_back();
+        nodes.back().parent = parent;
+        unsigned seen = 0;  // a bit for each key read
+        auto once = [&seen](unsigned bit) {
+            if (seen & bit) return false;
+            seen |= bit;
+            return true;
+        };
+        bool ok = entries(open, [&] {
+            if (scratch_ == "name") {
+                return once(1) && p_ != end_ && *p_ == '"' && text(nodes[at].name);
+            }
+            if (scratch_ == "active") {
+                if (!once(2)) return false;
+                const bool on = p_ != end_ && *p_ == 't';
+                nodes[at].active = on ? 1 : 0;
+                return literal(on ? "true" : "false");
+            }
+            if (scratch_ == "rect") {
+                const char* start = p_;
+                if (!once(4) || p_ == end_ || *p_ != '{' || !skip(open + 1)) return false;
+                nodes[at].rect = std::string_view(start, static_cast<std::size_t>(p_ - start));
+                return true;
+            }
+            if (scratch_ == "components") {
+                if (!once(8) || p_ == end_ || *p_ != '[') return false;
+                nodes[at].first_part = static_cast<std::uint32_t>(parts.size());
+                if (!elements(open + 1, [&] { return component(open + 2); })) return false;
+                nodes[at].parts = static_cast<std::uint32_t>(parts.size()) - nodes[at].first_part;
+                return true;
+            }
+            if (scratch_ == "children") {
+                if (!once(16) || p_ == end_ || *p_ != '[') return false;
+                return elements(open + 1, [&] { return object(open + 2, static_cast<int>(at), depth + 1); });
+            }
+            return false;
+        });
+        return ok && (seen & 1);
+    }
+    bool component(int open) {
+        const char* start = p_;
+        const platform::TypeInfo* type = nullptr;
+        bool typed = false;
+        bool ok = entries(open, [&] {
+            if (scratch_ != "type") return skip(open + 1);
+            if (typed || p_ == end_ || *p_ != '"' || !scratch_text()) return false;
+            typed = true;
+            type = scratch_ == "LayoutRect" ? nullptr : registry_.find(scratch_);
+            return type != nullptr;
+        });
+        if (!ok || !typed) return false;
+        parts.push_back({type, std::string_view(start, static_cast<std::size_t>(p_ - start))});
+        return true;
+    }
+
+    const platform::Registry& registry_;
 };
 
 // Builds the value tree straight from the parser's events, with no JSON tree in between. The
@@ -472,13 +709,14 @@ struct Pending {
     std::string path;
 };
 
-void read_fields(const Pending& p, platform::ReadContext& ctx) {
-    const platform::TypeInfo& type = p.component->type();
-    void* self = type.self(p.component);
+void read_fields(platform::Component* component, const Value& record, const std::string& path,
+                 platform::ReadContext& ctx) {
+    const platform::TypeInfo& type = component->type();
+    void* self = type.self(component);
     // One buffer for every field's path, which the readers need for their errors.
-    std::string at = p.path + ".";
+    std::string at = path + ".";
     const std::size_t stem = at.size();
-    for (const auto& [key, value] : p.record->as_record()) {
+    for (const auto& [key, value] : record.as_record()) {
         if (key == "type") continue;
         const platform::FieldInfo* f = type.field(key);
         at.resize(stem);
@@ -634,11 +872,65 @@ bool parse_json(std::string_view text, Value& out, SceneLoadError& error, int ma
     return true;
 }
 
+namespace {
+
+// A scene by way of its outline; null when the file is anything but plain and sound, for the
+// general way to read it again and say what is wrong. The scene is what the general way makes
+// of the same text: objects made in the same order, the same records given to the same fields.
+std::unique_ptr<platform::Scene> load_outlined(std::string_view text, const platform::Services& services) {
+    SceneOutline outline(text, *services.registry);
+    if (!outline.read()) return nullptr;
+    auto scene = std::make_unique<platform::Scene>(services);
+    struct Lazy {
+        platform::Component* component;
+        std::string_view text;
+    };
+    std::vector<Lazy> pending;
+    pending.reserve(outline.nodes.size() + outline.parts.size());
+    try {
+        std::vector<platform::SceneObject*> made(outline.nodes.size());
+        for (std::size_t i = 0; i < outline.nodes.size(); ++i) {
+            SceneOutline::Node& node = outline.nodes[i];
+            platform::SceneObject& o =
+                scene->create(std::move(node.name), node.parent < 0 ? nullptr : made[static_cast<std::size_t>(node.parent)]);
+            made[i] = &o;
+            if (node.active >= 0) o.set_active(node.active == 1);
+            if (!node.rect.empty()) pending.push_back({&o.add<platform::LayoutRect>(), node.rect});
+            for (std::uint32_t k = node.first_part; k < node.first_part + node.parts; ++k) {
+                const SceneOutline::Part& part = outline.parts[k];
+                pending.push_back({&o.add(part.type->make(), *part.type), part.text});
+            }
+        }
+        // Each record lives while its fields are read, then its space serves the next.
+        Reader reader(*scene, services);
+        DirectReader records({}, max_scene_json_depth);
+        Value record;
+        const std::string no_path;  // a fault sends the file the general way, which names it
+        for (const Lazy& p : pending) {
+            records.reset(p.text);
+            if (!records.read(record)) return nullptr;
+            read_fields(p.component, record, no_path, reader);
+        }
+    } catch (const platform::SceneError&) {
+        return nullptr;
+    }
+    return scene;
+}
+
+}  // namespace
+
 std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platform::Services& services,
-                                            SceneLoadError& error) {
+                                            SceneLoadError& error, SceneReading reading) {
     if (text.size() > max_scene_file_bytes) {
         error = {"$", "larger than " + std::to_string(max_scene_file_bytes) + " bytes"};
         return nullptr;
+    }
+    if (reading != SceneReading::general) {
+        if (auto scene = load_outlined(text, services)) return scene;
+        if (reading == SceneReading::outline) {
+            error = {"$", "not plain"};
+            return nullptr;
+        }
     }
     Value doc;
     if (!parse_json(text, doc, error)) return nullptr;
@@ -654,7 +946,7 @@ std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platfor
             build(*scene, *services.registry, objects.as_list()[i], nullptr, "$.objects[" + std::to_string(i) + "]",
                   pending, 1);
         Reader reader(*scene, services);
-        for (const auto& p : pending) read_fields(p, reader);
+        for (const auto& p : pending) read_fields(p.component, *p.record, p.path, reader);
     } catch (const platform::SceneError& e) {
         error = {e.path, e.reason};
         return nullptr;

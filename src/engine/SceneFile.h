@@ -30,9 +30,15 @@ struct SceneLoadError {
 bool parse_json(std::string_view text, platform::Value& out, SceneLoadError& error,
                 int max_depth = max_scene_json_depth);
 
+// How a scene file is read. `quickest` reads a plain, sound file in one pass, with no tree of
+// the whole file, and any other file the `general` way, which alone says what is wrong with a
+// file. `outline` is the quick way alone, for tests: a file it gives up on fails with the reason
+// "not plain". Every way that loads a file makes the same scene of it.
+enum class SceneReading { quickest, general, outline };
+
 // Builds a scene from the text. Not live yet: the caller makes it live (created moments).
 std::unique_ptr<platform::Scene> load_scene(std::string_view text, const platform::Services& services,
-                                            SceneLoadError& error);
+                                            SceneLoadError& error, SceneReading reading = SceneReading::quickest);
 std::unique_ptr<platform::Scene> load_scene_file(const std::string& file, const platform::Services& services,
                                                  SceneLoadError& error);
 

@@ -1,8 +1,14 @@
 // Scene files: what a bad file reports, and byte-identical round trips.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "engine/SceneFile.h"
 #include "platform/ui/Control.h"
@@ -24,10 +30,8 @@ struct BadCase {
 
 const char* kGood = R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})";
 
-}  // namespace
-
-TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
-    const std::vector<BadCase> cases = {
+const std::vector<BadCase>& bad_cases() {
+    static const std::vector<BadCase> cases = {
         {"syntax", R"({"objects": [)", "$", {"syntax error"}},
         {"number too large to hold", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 5e55555}]}]})", "$",
          {"syntax error", "number overflow"}},
@@ -79,7 +83,13 @@ TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
          R"({"objects": [{"name": "A", "components": [{"type": "Counter"}, {"type": "Control", "bindings": [{"target": "/A", "type": "Counter", "op": "Add"}]}]}]})",
          "$.objects[0].components[1].bindings[0].arg", {"missing argument"}},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+}  // namespace
+
+TEST(SceneFile, BadFilesNameThePathAndTheReasonAndLoadNothing) {
+    for (const auto& c : bad_cases()) {
         TestRuntime t;
         engine::SceneLoadError good_error;
         ASSERT_TRUE(t.runtime.load_scene_text(kGood, good_error)) << good_error.message();
@@ -384,5 +394,118 @@ TEST(SceneFile, ReferencesIntoALongListResolveAsIntoAShortOne) {
             EXPECT_EQ(error.path, "$.objects[1].components[0].target");
             EXPECT_NE(error.reason.find("reference to no object"), std::string::npos) << error.reason;
         }
+    }
+}
+
+namespace {
+
+// A runtime that knows every component of the app and of the tests.
+struct Loader {
+    engine::Runtime rt{[] {
+        engine::RuntimeOptions o;
+        o.builtins_dir = PROVIM_BUILTINS_DIR;
+        return o;
+    }()};
+    Loader() {
+        register_all_components(rt.registry());
+        register_test_components(rt.registry());
+    }
+    // The saved form of the scene, or "error: " and the fault.
+    std::string load(const std::string& text, engine::SceneReading reading) {
+        engine::SceneLoadError error;
+        auto scene = engine::load_scene(text, rt.services(), error, reading);
+        return scene ? engine::save_scene(*scene) : "error: " + error.message();
+    }
+};
+
+std::vector<std::string> repo_scenes() {
+    std::vector<std::string> texts{read_file(PROVIM_DEMO_SCENE)};
+    for (const auto& dir : {"content", "tests/fixtures"}) {
+        fs::path root = fs::path(PROVIM_SOURCE_DIR) / dir;
+        if (!fs::exists(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file() && e.path().extension() == ".json") {
+                std::string text = read_file(e.path());
+                if (text.find("\"objects\"") != std::string::npos) texts.push_back(std::move(text));
+            }
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The one-pass reading of a plain file and the general one make the same scene: objects in the
+// same order, every field the same; a file that is not plain is read the general way, with its
+// messages.
+TEST(SceneFile, TheQuickAndTheGeneralReadingMakeTheSameScene) {
+    Loader loader;
+    std::vector<std::string> plain;
+    for (const std::string& text : repo_scenes()) {
+        plain.push_back(text);
+        // Compact, and with keys in another order ("children" before "name").
+        plain.push_back(nlohmann::json::parse(text).dump());
+    }
+    plain.push_back(R"({"objects": [{"children": [{"name": "B", "active": false}, {"name": "C"}], "name": "A",
+        "components": [{"count": 7, "type": "Counter"}], "rect": {"pivot": [0.25, 1e-1]}}, {"name": "D"}]})");
+    // Names and fields in escapes and UTF-8, numbers of every form.
+    plain.push_back("{\"objects\": [{\"name\": \"\\u00eb/\xc3\xa7\\\"\", \"components\": [{\"type\": \"Keeper\", "
+                    "\"targets\": [\"/\\u00eb\\\\/\xc3\xa7\\\"\"]}, {\"type\": \"Counter\", \"count\": -12}]}, "
+                    "{\"name\": \"E\", \"rect\": {\"size_delta\": [-0.0, 123456789012345.6], \"position\": [2.5E+2, 0.1, 7]}}]}");
+    plain.push_back(R"({"objects": [{"n\u0061me": "A"}]})");  // a key in escapes
+    for (const std::string& text : plain) {
+        SCOPED_TRACE(text.substr(0, 160));
+        const std::string general = loader.load(text, engine::SceneReading::general);
+        ASSERT_EQ(general.rfind("error: ", 0), std::string::npos) << general;
+        EXPECT_EQ(loader.load(text, engine::SceneReading::outline), general);
+        EXPECT_EQ(loader.load(text, engine::SceneReading::quickest), general);
+    }
+
+    // Not plain: the quick reading gives up, and the file reads as the general reading reads it.
+    std::vector<std::string> others{
+        "\xef\xbb\xbf" + std::string(kGood),                                                   // a byte order mark
+        R"({"objects": [{"name": "A", "name": "B"}]})",                                      // a repeated key
+        R"({"objects": [{"name": "A", "components": [{"type": "Counter", "type": "Probe"}]}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 1e999}]}]})",
+        R"({"objects": [{"name": "A", "rect": {"pivot": [0.5, 1, 2]}}]})",
+    };
+    for (const BadCase& c : bad_cases()) others.push_back(c.json);
+    for (const std::string& text : others) {
+        SCOPED_TRACE(text.substr(0, 160));
+        EXPECT_EQ(loader.load(text, engine::SceneReading::outline), "error: $: not plain");
+        EXPECT_EQ(loader.load(text, engine::SceneReading::quickest), loader.load(text, engine::SceneReading::general));
+    }
+}
+
+// Decimals of up to 15 digits are read by a shortcut; it must give the bits a full conversion
+// gives, for every length of fraction and sign.
+TEST(SceneFile, ShortDecimalsReadToTheSameBitsAsAFullConversion) {
+    std::mt19937_64 random(7);
+    std::string list = "[";
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string d;
+        for (int k = 0; k < digits; ++k) d += static_cast<char>('0' + random() % 10);
+        const int point = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(digits));
+        std::string whole = d.substr(0, static_cast<std::size_t>(point)), fraction = d.substr(static_cast<std::size_t>(point));
+        whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+        if (fraction.empty()) fraction = "0";
+        numbers.push_back((random() % 2 ? "-" : "") + whole + "." + fraction);
+        list += (i ? "," : "") + numbers.back();
+    }
+    for (const char* edge : {"0.1", "0.3", "-0.0", "999999999999999.9", "0.0000000000000000000001", "0.00000000000000000000001",
+                             "9007199254740993.0", "1.7976931348623157"}) {
+        numbers.push_back(edge);
+        list += std::string(",") + edge;
+    }
+    list += "]";
+    platform::Value v;
+    engine::SceneLoadError error;
+    ASSERT_TRUE(engine::parse_json(list, v, error)) << error.message();
+    ASSERT_EQ(v.as_list().size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const double expected = std::strtod(numbers[i].c_str(), nullptr);
+        const double got = v.as_list()[i].as_number();
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << numbers[i] << ": " << got << " vs " << expected;
     }
 }
