@@ -74,6 +74,7 @@ struct Receiver {
     CURL* curl = nullptr;
     Body* memory = nullptr;
     PartialFile* file = nullptr;
+    platform::DownloadProgress* watch = nullptr;
     std::size_t received = 0;
     std::size_t cap = 0;
     bool checked_size = false;
@@ -98,7 +99,13 @@ std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
         // An error page is no part of the file.
         long status = 0;
         curl_easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 400) r.file = nullptr;
+        if (status >= 400) {
+            r.file = nullptr;
+            r.watch = nullptr;
+        }
+        if (r.watch && r.file && curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0)
+            r.watch->total.store(static_cast<std::uint64_t>(length));
     }
     if (n > r.cap - r.received) {
         r.over_cap = true;
@@ -111,6 +118,7 @@ std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
         r.write_failed = true;
         return 0;
     }
+    if (r.watch) r.watch->received.fetch_add(n);
     return n;
 }
 
@@ -138,6 +146,7 @@ std::size_t on_header(char* data, std::size_t, std::size_t n, void* user) {
 // What the progress callback needs to end a transfer: the app closing, or the deadline.
 struct Progress {
     const std::atomic<bool>* stop = nullptr;
+    const std::atomic<bool>* cancelled = nullptr;  // the student's wish; null when nobody can stop it
     std::chrono::steady_clock::time_point start;
     double grace_seconds = 0;
     double min_average = 1;
@@ -156,7 +165,7 @@ struct Progress {
 
 int on_progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto& p = *static_cast<Progress*>(user);
-    if (p.stop->load()) return 1;
+    if (p.stop->load() || (p.cancelled && p.cancelled->load())) return 1;
     if (p.past_deadline(total, now)) {
         p.deadline_passed = true;
         return 1;
@@ -260,6 +269,7 @@ WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, c
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
     Progress progress;
     progress.stop = &stop;
+    if (receiver.watch) progress.cancelled = &receiver.watch->cancelled;
     progress.start = std::chrono::steady_clock::now();
     progress.grace_seconds = static_cast<double>(std::max(options.deadline_grace_seconds, 0L));
     progress.min_average = static_cast<double>(std::max(options.min_average_bytes, 1L));
@@ -288,6 +298,8 @@ WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, c
             r.error = "Refused a redirect to a " + scheme_of(refused_redirect) + " address (http or https only)";
         else if (code == CURLE_ABORTED_BY_CALLBACK && stop.load())
             r.error = "Download stopped: the app is closing";
+        else if (code == CURLE_ABORTED_BY_CALLBACK && progress.cancelled && progress.cancelled->load())
+            r.error = "Download cancelled";
         else if (code == CURLE_ABORTED_BY_CALLBACK && progress.deadline_passed)
             r.error = "Download stopped: past its deadline of " +
                       std::to_string(static_cast<long long>(progress.deadline_seconds)) + " s for " +
@@ -323,7 +335,10 @@ platform::DownloadResult WebClient::perform_download(const WebOptions& options, 
     Receiver receiver;
     std::string open_error;
     if (!target.path.empty() && file.open(target.partial_path, target.path, open_error)) receiver.file = &file;
+    receiver.watch = target.progress.get();
     d.response = transfer(options, stop, url, receiver);
+    d.attempts = 1;
+    d.cancelled = target.progress && target.progress->cancelled.load() && d.response.network_error;
     d.size = receiver.received;
     d.etag = receiver.etag;
     d.last_modified = receiver.last_modified;

@@ -412,3 +412,54 @@ TEST(WebClient, ADownloadIsWrittenAsItArrives) {
     EXPECT_TRUE(fs::is_directory(blocked.path));
     fs::remove_all(root);
 }
+
+// Progress counts what is in the file as it arrives, against the declared length; a cancel
+// mid-body stops the request and keeps neither the file nor its part.
+TEST(WebClient, ADownloadShowsItsProgressAndStopsWhenCancelled) {
+    namespace fs = std::filesystem;
+    TestRuntime t;
+    LoopbackServer server;
+    const fs::path root = make_temp_dir("web-progress");
+    const std::string body = pattern(std::size_t{2} << 20);
+    const std::size_t first = std::size_t{512} << 10;
+    Reply slow = raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                     body.substr(0, first));
+    slow.drip = body.substr(first);
+    slow.drip_piece = 64 << 10;
+    slow.drip_every = 50ms;
+    server.route("/slow", slow);
+    engine::WebClient web(engine::WebOptions{}, t.runtime.scheduler(), t.runtime.log());
+
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "whole");
+        auto target = platform::DownloadTarget::beside((root / "m1.vexa3d").string());
+        target.progress = std::make_shared<platform::DownloadProgress>();
+        auto op = web.download(server.url("/slow"), target);
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (target.progress->received.load() < first && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(target.progress->total.load(), body.size());
+        const auto seen = target.progress->received.load();
+        EXPECT_GE(seen, first);
+        EXPECT_LT(seen, body.size()) << "the server's pieces should still be coming";
+        if (cancel) target.progress->cancel();
+        std::vector<platform::Async<platform::DownloadResult>> ops{op};
+        wait_all(t, ops);
+        ASSERT_TRUE(op.done());
+        const platform::DownloadResult& d = op.value();
+        EXPECT_EQ(d.cancelled, cancel);
+        EXPECT_EQ(d.response.network_error, cancel);
+        EXPECT_EQ(d.saved, !cancel) << d.response.error << d.save_error;
+        if (cancel) {
+            EXPECT_EQ(d.response.error, "Download cancelled");
+            EXPECT_LT(d.size, body.size());
+            EXPECT_FALSE(fs::exists(target.path));
+            EXPECT_FALSE(fs::exists(target.partial_path));
+        } else {
+            EXPECT_EQ(target.progress->received.load(), body.size());
+            EXPECT_TRUE(read_file(target.path) == body);
+            fs::remove(target.path);
+        }
+    }
+    fs::remove_all(root);
+}
