@@ -74,6 +74,42 @@ void Scheduler::run_in_background(std::function<void()> work) {
     work_cv_.notify_one();
 }
 
+void Scheduler::run_watched_in_background(std::function<void()> work, std::function<std::uint64_t()> heartbeat) {
+    {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t id = next_watched_++;
+        watched_.emplace(id, Watched{std::move(heartbeat), 0, std::chrono::steady_clock::now()});
+        ++in_flight_;
+        work_.push_back([this, id, work = std::move(work)] {
+            // Forgotten as soon as it returns, so nothing reads the heartbeat of finished work.
+            struct Forget {
+                Scheduler& s;
+                std::uint64_t id;
+                ~Forget() {
+                    std::lock_guard lock(s.mutex_);
+                    s.watched_.erase(id);
+                }
+            } forget{*this, id};
+            work();
+        });
+    }
+    work_cv_.notify_one();
+}
+
+bool Scheduler::only_still_work(std::chrono::steady_clock::time_point now) {
+    if (watched_.empty() || static_cast<std::size_t>(in_flight_) > watched_.size()) return false;
+    bool still = true;
+    for (auto& [id, w] : watched_) {
+        const std::uint64_t beat = w.heartbeat();
+        if (beat != w.last) {
+            w.last = beat;
+            w.moved = now;
+        }
+        if (now - w.moved < kStillHeartbeat) still = false;
+    }
+    return still;
+}
+
 void Scheduler::worker_loop() {
     for (;;) {
         std::function<void()> job;
@@ -103,8 +139,17 @@ void Scheduler::drain(bool wait) {
     std::vector<std::function<void()>> batch;
     {
         std::unique_lock lock(mutex_);
-        // A bound, so a stuck operation cannot freeze a headless run for ever.
-        if (wait) idle_cv_.wait_for(lock, std::chrono::minutes(2), [&] { return in_flight_ == 0; });
+        // A bound, so a stuck operation cannot freeze a headless run for ever. Watched work is
+        // looked at every few milliseconds: its heartbeat moves without waking anyone.
+        if (wait) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            for (;;) {
+                const auto now = std::chrono::steady_clock::now();
+                if (in_flight_ == 0 || only_still_work(now) || now >= deadline) break;
+                if (watched_.empty()) idle_cv_.wait_until(lock, deadline);
+                else idle_cv_.wait_for(lock, std::chrono::milliseconds(10));
+            }
+        }
         batch.swap(posted_);
     }
     for (auto& fn : batch) fn();

@@ -1,7 +1,9 @@
 #pragma once
 // The scheduler of resumable tasks, its worker threads and the completion queue that carries
 // results from the workers to the main thread.
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -29,6 +31,10 @@ public:
     void resume_later(platform::TaskId id) override;
     void post(std::function<void()> fn) override;
     void run_in_background(std::function<void()> work) override;
+    void run_watched_in_background(std::function<void()> work, std::function<std::uint64_t()> heartbeat) override;
+
+    // How long a watched work's heartbeat stands still before a headless frame goes on without it.
+    static constexpr std::chrono::milliseconds kStillHeartbeat{500};
 
     // Frame loop, main thread. Delivers posted completions; with `wait`, first waits for the
     // background work in flight (headless runs, so that they repeat exactly).
@@ -51,6 +57,9 @@ private:
     void run(platform::TaskId id);
     void finish(platform::TaskId id, bool completed);
     void worker_loop();
+    // Under the lock: every work in flight is watched and none of their heartbeats has moved
+    // for kStillHeartbeat.
+    bool only_still_work(std::chrono::steady_clock::time_point now);
 
     platform::Log& log_;
     std::unordered_map<platform::TaskId, Entry> tasks_;
@@ -63,6 +72,13 @@ private:
     std::deque<std::function<void()>> work_;
     std::vector<std::function<void()>> posted_;
     int in_flight_ = 0;
+    struct Watched {
+        std::function<std::uint64_t()> heartbeat;
+        std::uint64_t last = 0;
+        std::chrono::steady_clock::time_point moved;
+    };
+    std::unordered_map<std::uint64_t, Watched> watched_;
+    std::uint64_t next_watched_ = 1;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -354,19 +354,23 @@ namespace {
 
 // Runs `work` on a worker and completes on the main thread, where a network failure is logged
 // (so the log's order is the same in every run).
+// A download someone watches runs as watched work, its received bytes the heartbeat.
 template <class Result, class Work>
 platform::Async<Result> run_request(platform::Tasks& tasks, platform::Log& log, const std::string& url, Work work,
-                                    const WebResponse& (*response_of)(const Result&)) {
+                                    const WebResponse& (*response_of)(const Result&),
+                                    std::shared_ptr<const platform::DownloadProgress> watch = nullptr) {
     platform::Async<Result> op;
     auto state = op.state();
-    tasks.run_in_background([&tasks, &log, state, url, work = std::move(work), response_of] {
+    auto request = [&tasks, &log, state, url, work = std::move(work), response_of] {
         auto result = std::make_shared<Result>(work());
         tasks.post([&log, state, url, result, response_of] {
             const WebResponse& r = response_of(*result);
             if (r.network_error) log.warning("Web request for " + WebClient::redacted(url) + " failed: " + r.error);
             state->complete(std::move(*result));
         });
-    });
+    };
+    if (watch) tasks.run_watched_in_background(std::move(request), [watch] { return watch->received.load(); });
+    else tasks.run_in_background(std::move(request));
     return op;
 }
 
@@ -381,12 +385,13 @@ platform::Async<WebResponse> WebClient::get(const std::string& url) {
 }
 
 platform::Async<platform::DownloadResult> WebClient::download(const std::string& url, platform::DownloadTarget target) {
+    std::shared_ptr<const platform::DownloadProgress> watch = target.progress;
     return run_request<platform::DownloadResult>(
         tasks_, log_, url,
         [url, target = std::move(target), options = options_, stop = stop_] {
             return perform_download(options, *stop, url, target);
         },
-        response_part);
+        response_part, std::move(watch));
 }
 
 WebClient::Requester WebClient::requester(bool allow_file_urls, std::size_t max_bytes) const {

@@ -1,6 +1,7 @@
 #include "packs/MenuEntry.h"
 
 #include <array>
+#include <memory>
 
 #include "navigation/ButtonAnimationHandler.h"
 #include "packs/LinkName.h"
@@ -12,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Web.h"
 #include "platform/ui/ImageView.h"
+#include "shell/DownloadOverlay.h"
 #include "shell/Notice.h"
 #include "shell/loadingless.h"
 
@@ -42,6 +44,8 @@ constexpr bool rows_in_kind_order() {
 static_assert(rows_in_kind_order());
 
 constexpr const char* kFailedToLoad = "Failed to load DataCrate!";
+// As the web client words a download stopped at the student's wish.
+constexpr const char* kDownloadCancelled = "Download cancelled";
 constexpr float kProgressLoading = 0.1f;
 constexpr float kProgressHeld = 1.0f;
 
@@ -115,8 +119,71 @@ void hide_overlay(const MenuEntry& e) {
     if (kind_row(e.kind).overlay && e.loading && *e.loading) (*e.loading)->set_active(false);
 }
 
-void show_not_opened(const MenuEntry& e) {
-    if (Notice* notice = e.self->scene().require<Notice>()) notice->Show(kPackNotOpened);
+void show_notice(const MenuEntry& e, const char* text) {
+    if (!text) return;
+    if (Notice* notice = e.self->scene().require<Notice>()) notice->Show(text);
+}
+
+void show_not_opened(const MenuEntry& e) { show_notice(e, kPackNotOpened); }
+
+// Removes a file of the pack cache off the main thread; a failure is logged.
+platform::Task<> remove_cached(MenuEntry e, std::string path) {
+    platform::Files& files = *e.self->services().files;
+    auto removing = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+        std::string error;
+        return files.remove_file(path, error) ? std::string() : error;
+    });
+    std::string removed = co_await removing;
+    if (!removed.empty()) e.self->log().warning(removed);
+}
+
+// The loading overlay a download is shown on: the one the press showed, or for a kind without
+// an overlay of its own the scene's, which it shows only while its download runs.
+platform::SceneObject* download_overlay_object(const MenuEntry& e) {
+    if (kind_row(e.kind).overlay) return e.loading ? *e.loading : nullptr;
+    auto* marker = e.self->scene().find<loadingless>();
+    return marker ? marker->overlay() : nullptr;
+}
+
+DownloadOverlay* download_overlay(const MenuEntry& e) {
+    platform::SceneObject* overlay = download_overlay_object(e);
+    return overlay ? overlay->get<DownloadOverlay>() : nullptr;
+}
+
+// Puts the download on the overlay (when the scene has a download card). True when this call
+// showed the overlay, which the end of the download then hides again.
+bool watch_download(const MenuEntry& e, const std::shared_ptr<platform::DownloadProgress>& progress) {
+    DownloadOverlay* overlay = download_overlay(e);
+    if (!overlay) return false;
+    const bool shows = !kind_row(e.kind).overlay && !overlay->object().active_self();
+    if (shows) overlay->object().set_active(true);
+    overlay->watch(progress);
+    return shows;
+}
+
+// The download has ended: the overlay goes back to its loading card for the pack to open, or
+// goes away when only the download showed it.
+void end_watch(const MenuEntry& e, const platform::DownloadProgress& progress, bool shown) {
+    DownloadOverlay* overlay = download_overlay(e);
+    if (!overlay) return;
+    overlay->finish(progress);
+    if (shown) overlay->object().set_active(false);
+}
+
+DownloadFailure failure_of(const platform::DownloadResult& r, const platform::DownloadProgress& progress) {
+    // A cancel that met the body's end still stands: the student chose to stay on the list.
+    if (r.cancelled || progress.cancelled.load()) return DownloadFailure::Cancelled;
+    if (r.digest_mismatch) return DownloadFailure::NotAPack;
+    if (r.response.network_error) return DownloadFailure::NoConnection;
+    if (r.response.error_status) return DownloadFailure::NotOnServer;
+    return DownloadFailure::None;
+}
+
+std::string failure_reason(const platform::DownloadResult& r, DownloadFailure failure) {
+    if (failure == DownloadFailure::Cancelled) return kDownloadCancelled;
+    if (r.response.error.empty() && failure == DownloadFailure::NotAPack)
+        return "the pack's SHA-256 is not the one published";
+    return r.response.error;
 }
 
 // Closes the menu panels where the kind does, then imports. False when a step stopped it.
@@ -159,6 +226,7 @@ void press_entry(const MenuEntry& e) {
         if (!overlay) return false;
         if (e.loading) *e.loading = overlay;
         overlay->set_active(true);
+        if (auto* download = overlay->get<DownloadOverlay>()) download->show_loading();
         return true;
     };
     if (row.overlay_first) {
@@ -220,13 +288,8 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     if (after_download) {
         // One download a press: a saved file that does not open leaves the cache and the
         // student hears about it, instead of a download that repeats.
-        platform::Files& files = *e.self->services().files;
-        auto removing = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
-            std::string error;
-            return files.remove_file(path, error) ? std::string() : error;
-        });
-        std::string removed = co_await removing;
-        if (!removed.empty()) e.self->log().warning(removed);
+        platform::Task<> removing = remove_cached(e, path);
+        co_await std::move(removing);
         hide_overlay(e);
         show_not_opened(e);
         co_return;
@@ -269,14 +332,24 @@ platform::Task<> downloadAsset(MenuEntry e) {
     }
     // Without a place for the file the transfer still runs, and its outcome is told as before.
     const bool keeps = confined && folder_error.empty();
-    auto request = e.self->services().web->download(address, keeps ? platform::DownloadTarget::beside(path)
-                                                                    : platform::DownloadTarget{});
+    platform::DownloadTarget target = keeps ? platform::DownloadTarget::beside(path) : platform::DownloadTarget{};
+    const auto progress = std::make_shared<platform::DownloadProgress>();
+    target.progress = progress;
+    const bool shown = watch_download(e, progress);
+    auto request = e.self->services().web->download(address, std::move(target));
     platform::DownloadResult result = co_await request;
-    const platform::WebResponse& response = result.response;
+    end_watch(e, *progress, shown);
     // An error page is not a pack: an error status fails the download as a lost connection does.
-    if (response.network_error || response.error_status) {
-        e.self->log().info("Error while Downloading Data: " + response.error);
+    const DownloadFailure failure = failure_of(result, *progress);
+    if (failure != DownloadFailure::None) {
+        e.self->log().info("Error while Downloading Data: " + failure_reason(result, failure));
+        if (result.saved) {
+            // Cancelled as the body completed: nothing stays under the pack's name.
+            platform::Task<> removing = remove_cached(e, path);
+            co_await std::move(removing);
+        }
         hide_overlay(e);
+        show_notice(e, notice_text(failure));
         co_return;
     }
     e.self->log().info("Success");
@@ -297,6 +370,17 @@ platform::Task<> downloadAsset(MenuEntry e) {
     log_save(e, path, result.saved, result.save_error);
     platform::Task<> reload = LoadObject(e, true);
     co_await std::move(reload);
+}
+
+const char* notice_text(DownloadFailure failure) {
+    switch (failure) {
+        case DownloadFailure::NoConnection: return kNoConnection;
+        case DownloadFailure::NotOnServer: return kNotOnServer;
+        case DownloadFailure::NotAPack: return kPackNotOpened;
+        case DownloadFailure::None:
+        case DownloadFailure::Cancelled: return nullptr;
+    }
+    return nullptr;
 }
 
 void log_save(const MenuEntry& e, const std::string& path, bool saved, const std::string& error) {

@@ -76,6 +76,20 @@ struct MenuEntry {
 
 // The notice a student sees when a downloaded pack does not open.
 inline constexpr const char* kPackNotOpened = "Materiali nuk u hap. Provo përsëri më vonë.";
+// The notices of a download that failed before a pack arrived.
+inline constexpr const char* kNoConnection = "S'ka lidhje. Kontrollo internetin dhe provo përsëri.";
+inline constexpr const char* kNotOnServer = "Materiali nuk gjendet në server.";
+
+// Why a download brought no pack, as the student is told.
+enum class DownloadFailure {
+    None,          // a body arrived and went on to be opened
+    Cancelled,     // the student stopped it: nothing to tell
+    NoConnection,  // no answer: refused, no such host, timed out, cut short
+    NotOnServer,   // the server answered with an error status
+    NotAPack,      // the body is not the pack published (its digest differs)
+};
+// The notice of a failure, or null when there is none to show.
+const char* notice_text(DownloadFailure failure);
 
 // The press operation: the kind's steps before its loading task, then the task, started.
 void press_entry(const MenuEntry& entry);

@@ -160,6 +160,11 @@ public:
     virtual void post(std::function<void()> fn) = 0;
     // Runs `work` on a worker thread; it counts as pending until it returns.
     virtual void run_in_background(std::function<void()> work) = 0;
+    // The same for work that waits on the outside world for as long as that takes (a download
+    // a student watches); `heartbeat`, called from any thread, tells how far it has come. A
+    // headless frame waits for the work in flight, but not for this work once its heartbeat
+    // has stood still for a while: a server that holds does not hold the frames with it.
+    virtual void run_watched_in_background(std::function<void()> work, std::function<std::uint64_t()> heartbeat) = 0;
 };
 
 // Holds the child for the whole of the co_await, so that its result (or error) is still there

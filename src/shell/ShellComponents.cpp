@@ -1,6 +1,7 @@
 #include "shell/ShellComponents.h"
 
 #include "platform/Registry.h"
+#include "shell/DownloadOverlay.h"
 #include "shell/GameMenagment.h"
 #include "shell/Notice.h"
 #include "shell/StartMenu.h"
@@ -11,4 +12,5 @@ void register_shell_components(platform::Registry& r) {
     r.add<StartMenu>();
     r.add<loadingless>();
     r.add<Notice>();
+    r.add<DownloadOverlay>();
 }

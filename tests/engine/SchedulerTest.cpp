@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -292,4 +293,34 @@ TEST(Scheduler, DestroyingTheOwnerEndsAParentWaitingOnAChild) {
     EXPECT_FALSE(child_finished);
     EXPECT_FALSE(finished);
     EXPECT_FALSE(tasks.pending());
+}
+
+// A headless frame waits for watched work while its heartbeat moves and goes on once it has
+// stood still (a server that holds); the work still counts as pending, and once its heartbeat
+// moves again a frame waits for it again.
+TEST(Scheduler, AHeadlessFrameWaitsForWatchedWorkOnlyWhileItsHeartbeatMoves) {
+    TestRuntime t;
+    engine::Scheduler& tasks = t.runtime.scheduler();
+    std::atomic<std::uint64_t> beat{0};
+    std::atomic<bool> release{false};
+    tasks.run_watched_in_background(
+        [&] {
+            for (int k = 0; k < 4; ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                ++beat;
+            }
+            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++beat;
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        },
+        [&] { return beat.load(); });
+    tasks.drain(true);
+    EXPECT_EQ(beat.load(), 4u) << "the frame waited while the heartbeat moved";
+    EXPECT_TRUE(tasks.pending());
+    tasks.drain(true);  // stood still: no wait
+    EXPECT_TRUE(tasks.pending());
+    release = true;
+    while (beat.load() < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    tasks.drain(true);
+    EXPECT_FALSE(tasks.pending()) << "moving again, it is waited for to its end";
 }

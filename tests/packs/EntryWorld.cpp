@@ -117,7 +117,18 @@ std::string scene_json(const std::string& rows, const std::string& quiz_rows) {
       {"name": "Holder", "rect": {"size_delta": [1080.0, 1500.0]},
        "children": [{"name": "Page", "active": false, "rect": {}, "components": [{"type": "ImageView"}]}]},
       {"name": "Target", "rect": {"size_delta": [1080.0, 1400.0]}}]},
-    {"name": "Loading", "components": [{"type": "loadingless"}], "children": [{"name": "Overlay", "active": false}]},
+    {"name": "Loading", "components": [{"type": "loadingless"}], "children": [
+      {"name": "Overlay", "active": false, "components": [{"type": "DownloadOverlay",
+         "Loading": "/App/Loading/Overlay/Card", "Downloading": "/App/Loading/Overlay/Download",
+         "Track": "/App/Loading/Overlay/Download/Track", "Bar": "/App/Loading/Overlay/Download/Track/Bar",
+         "Bytes": "/App/Loading/Overlay/Download/Bytes"}],
+       "children": [
+        {"name": "Card"},
+        {"name": "Download", "active": false, "children": [
+          {"name": "Track", "rect": {}, "children": [{"name": "Bar", "rect": {}, "components": [{"type": "ImageView", "fill": 0.0}]}]},
+          {"name": "Bytes", "components": [{"type": "TextLabel"}]},
+          {"name": "Cancel", "rect": {}, "components": [{"type": "Control", "bindings": [
+             {"target": "/App/Loading/Overlay", "type": "DownloadOverlay", "op": "Cancel"}]}]}]}]}]},
     {"name": "Notice", "active": false, "components": [{"type": "Notice"}],
      "children": [{"name": "Text", "components": [{"type": "TextLabel"}]}]},
     {"name": "LoadingImg", "rect": {}, "components": [{"type": "ImageView", "fill": 0.5}]}]}

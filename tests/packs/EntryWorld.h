@@ -3,7 +3,7 @@
 // the packs, a runtime whose settings come from it, a package data folder of the test's own, and
 // a scene with everything the entries rely on (the lesson viewer and its controls, the menu tree
 // around the lesson rows, the panel handler, orientation and animation handlers, the loading
-// overlay, the notice and "LoadingImg"), the paper viewer and the practice test (in order, nrQues 5) with Switcher, and the quiz menu ("Quizzes", with its UselessManager
+// overlay with its download card, the notice and "LoadingImg"), the paper viewer and the practice test (in order, nrQues 5) with Switcher, and the quiz menu ("Quizzes", with its UselessManager
 // two levels above each quiz row) beside the quiz screen with every control.
 #include <cstdint>
 #include <filesystem>

@@ -92,17 +92,20 @@ TEST(PhotoLoad, AFailedDownloadHidesTheOverlayImportsNothingAndLeavesNoFileBehin
         const char* what;
         Reply reply;
         std::vector<std::string> after_address;  // log lines after the address
-        bool notice;
+        const char* notice;                      // what the student is told
     };
     const std::string cut = "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nConnection: close\r\n\r\n" + std::string(100, 'x');
     const std::vector<Case> cases = {
         {"error status", Reply::with_status(404, "<html>missing</html>"),
-         {"I: Error while Downloading Data: HTTP status 404"}, false},
-        {"closed mid-body", Reply::raw(cut), {"I: Error while Downloading Data: "}, false},
+         {"I: Error while Downloading Data: HTTP status 404"}, kNotOnServer},
+        {"server error", Reply::with_status(500, "<html>oops</html>"),
+         {"I: Error while Downloading Data: HTTP status 500"}, kNotOnServer},
+        {"closed mid-body", Reply::raw(cut), {"I: Error while Downloading Data: "}, kNoConnection},
         // A completed answer that is no pack: saved, refused, removed, and the student told.
         {"not a pack", Reply::ok("this is not a zip archive"),
-         {"I: Success", "I: Saved Data to: ", "W: Pack ", "I: Failed to load DataCrate!"}, true},
-        {"empty body", Reply::ok(""), {"I: Success", "I: Saved Data to: ", "W: Pack ", "I: Failed to load DataCrate!"}, true},
+         {"I: Success", "I: Saved Data to: ", "W: Pack ", "I: Failed to load DataCrate!"}, kPackNotOpened},
+        {"empty body", Reply::ok(""), {"I: Success", "I: Saved Data to: ", "W: Pack ", "I: Failed to load DataCrate!"},
+         kPackNotOpened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,14 +132,12 @@ TEST(PhotoLoad, AFailedDownloadHidesTheOverlayImportsNothingAndLeavesNoFileBehin
         EXPECT_FALSE(w.active("/App/LessonScreen"));
         EXPECT_FLOAT_EQ(w.menu_spacing(), spacing) << "the panels stay as they were";
         EXPECT_TRUE(w.get<PhotoManager>("/App/LessonScreen").Images.empty());
-        EXPECT_EQ(w.active("/App/Notice"), c.notice);
-        if (c.notice) {
-            EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, "Materiali nuk u hap. Provo përsëri më vonë.");
-        }
+        EXPECT_TRUE(w.active("/App/Notice"));
+        EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, c.notice);
     }
 }
 
-TEST(PhotoLoad, OfflineOrWithoutABaseUrlTheRequestFailsAtNetworkLevel) {
+TEST(PhotoLoad, OfflineOrWithoutABaseUrlTheRequestFailsAtNetworkLevelAndTheStudentHearsThereIsNoConnection) {
     // Port 9 (discard) refuses on loopback; an empty base URL leaves a bare pack name.
     for (const std::string& base : {std::string("http://127.0.0.1:9/"), std::string()}) {
         SCOPED_TRACE(base);
@@ -148,7 +149,8 @@ TEST(PhotoLoad, OfflineOrWithoutABaseUrlTheRequestFailsAtNetworkLevel) {
         EXPECT_EQ(lines[2].rfind("I: Error while Downloading Data: ", 0), 0u);
         EXPECT_GT(lines[2].size(), std::string("I: Error while Downloading Data: ").size());
         EXPECT_FALSE(w.active("/App/Loading/Overlay"));
-        EXPECT_FALSE(w.active("/App/Notice"));
+        EXPECT_TRUE(w.active("/App/Notice"));
+        EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, kNoConnection);
         EXPECT_FALSE(w.active("/App/LessonScreen"));
     }
 }
