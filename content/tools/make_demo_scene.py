@@ -1020,6 +1020,28 @@ def layout_states():
             state("portrait-quiz", quiz_layout(False), upright + [call(LAYOUT, "ContentSpacing", "quiz_portrait")])]
 
 
+def loading_overlay():
+    # The loading overlay is the first child of the loadingless marker. While a pack downloads,
+    # its download card stands in for the loading card: the bar, the bytes so far and "Anulo".
+    overlay = "/App/Loading/Overlay"
+    download = f"{overlay}/Download"
+    watcher = {"type": "DownloadOverlay", "Loading": f"{overlay}/Card", "Downloading": download,
+               "Track": f"{download}/Track", "Bar": f"{download}/Track/Bar", "Bytes": f"{download}/Bytes"}
+    return obj("Loading", stretch(), [{"type": "loadingless"}], [
+        obj("Overlay", stretch(), [image("#1F293799"), control(), watcher], [
+            obj("Card", rect(size=(640, 280)), [image(WHITE, 32)], [
+                obj("Text", stretch(40, 40, 40, 40), [label("Duke u ngarkuar…", 44, TEXT, "center", True)])]),
+            obj("Download", rect(size=(840, 460)), [image(WHITE, 32)], [
+                obj("Title", top_strip(60, 48), [label("Duke u shkarkuar…", 44, TEXT, "center", True)]),
+                obj("Track", rect((0, 1), (1, 1), (0.5, 1), (0, -148), (-128, 16)), [image(LIGHT, 8)], [
+                    obj("Bar", stretch(), [{**image(PRIMARY, 8), "fill": 0.0}])]),
+                obj("Bytes", rect((0, 1), (1, 1), (0.5, 1), (0, -188), (-80, 50)), [label("", 34, SECONDARY, "center")]),
+                button("Cancel", "Anulo", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 40), (360, 132)),
+                       [call(overlay, "DownloadOverlay", "Cancel")], colour=LIGHT, text_colour=PRIMARY)],
+                active=False)],
+            active=False)])
+
+
 def main(manifest, records):
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
@@ -1040,12 +1062,7 @@ def main(manifest, records):
         practice_screen(),
         paper_screen(),
     ]
-    # The loading overlay is the first child of the loadingless marker.
-    loading = obj("Loading", stretch(), [{"type": "loadingless"}], [
-        obj("Overlay", stretch(), [image("#1F293799"), control()], [
-            obj("Card", rect(size=(640, 280)), [image(WHITE, 32)], [
-                obj("Text", stretch(40, 40, 40, 40), [label("Duke u ngarkuar…", 44, TEXT, "center", True)])])],
-            active=False)])
+    loading = loading_overlay()
     # Progress of the shipped practice and paper packs: a thin line under the top bar.
     loading_img = obj("LoadingImg", top_strip(8, 200), [{**image(PRIMARY), "fill": 0.0}])
     notice = obj("Notice", rect((0, 0), (1, 0), (0.5, 0), (0, 300), (-96, 150)),

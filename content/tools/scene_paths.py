@@ -17,7 +17,7 @@ SCREENS = {
     "PageView": "the full-screen page view: the opening control puts the page on show there; two fingers zoom it (`PinchZoom`), one finger moves it; `Mbyll` closes it",
     "LoadingImg": "the progress line of shipped practice and paper packs (its fill fraction)",
     "Notice": "a short message to the student (its `Text` label)",
-    "Loading": "the loading marker; its first child is the loading overlay",
+    "Loading": "the loading marker; its first child is the loading overlay: its loading card, and the download card (`DownloadOverlay`: bar, bytes, `Anulo`) while a pack downloads",
     "Navigator": "the animation controller that switches screens",
     "Layout": "the page layouts in portrait and landscape (`ContentSpacing`, `UselessLandscape`)",
     "Orientation": "portrait, landscape and the page re-fit",

@@ -78,7 +78,7 @@ void Scheduler::run_watched_in_background(std::function<void()> work, std::funct
     {
         std::lock_guard lock(mutex_);
         const std::uint64_t id = next_watched_++;
-        watched_.emplace(id, Watched{std::move(heartbeat), 0, std::chrono::steady_clock::now()});
+        watched_.emplace(id, Watched{std::move(heartbeat), 0, false, std::chrono::steady_clock::now()});
         ++in_flight_;
         work_.push_back([this, id, work = std::move(work)] {
             // Forgotten as soon as it returns, so nothing reads the heartbeat of finished work.
@@ -103,9 +103,10 @@ bool Scheduler::only_still_work(std::chrono::steady_clock::time_point now) {
         const std::uint64_t beat = w.heartbeat();
         if (beat != w.last) {
             w.last = beat;
+            w.beaten = true;
             w.moved = now;
         }
-        if (now - w.moved < kStillHeartbeat) still = false;
+        if (!w.beaten || now - w.moved < kStillHeartbeat) still = false;
     }
     return still;
 }

@@ -57,8 +57,8 @@ private:
     void run(platform::TaskId id);
     void finish(platform::TaskId id, bool completed);
     void worker_loop();
-    // Under the lock: every work in flight is watched and none of their heartbeats has moved
-    // for kStillHeartbeat.
+    // Under the lock: every work in flight is watched, and each heartbeat has moved and then
+    // stood still for kStillHeartbeat (work that has shown no sign yet is waited for).
     bool only_still_work(std::chrono::steady_clock::time_point now);
 
     platform::Log& log_;
@@ -75,6 +75,7 @@ private:
     struct Watched {
         std::function<std::uint64_t()> heartbeat;
         std::uint64_t last = 0;
+        bool beaten = false;
         std::chrono::steady_clock::time_point moved;
     };
     std::unordered_map<std::uint64_t, Watched> watched_;

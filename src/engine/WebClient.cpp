@@ -369,7 +369,11 @@ platform::Async<Result> run_request(platform::Tasks& tasks, platform::Log& log, 
             state->complete(std::move(*result));
         });
     };
-    if (watch) tasks.run_watched_in_background(std::move(request), [watch] { return watch->received.load(); });
+    // Once cancelled, the request is always waited for: it ends within a moment.
+    auto heartbeat = [watch, beats = std::uint64_t{0}]() mutable {
+        return watch->cancelled.load() ? ++beats : watch->received.load();
+    };
+    if (watch) tasks.run_watched_in_background(std::move(request), std::move(heartbeat));
     else tasks.run_in_background(std::move(request));
     return op;
 }

@@ -163,7 +163,8 @@ public:
     // The same for work that waits on the outside world for as long as that takes (a download
     // a student watches); `heartbeat`, called from any thread, tells how far it has come. A
     // headless frame waits for the work in flight, but not for this work once its heartbeat
-    // has stood still for a while: a server that holds does not hold the frames with it.
+    // has moved and then stood still for a while: a server that holds after its first bytes
+    // does not hold the frames with it.
     virtual void run_watched_in_background(std::function<void()> work, std::function<std::uint64_t()> heartbeat) = 0;
 };
 
