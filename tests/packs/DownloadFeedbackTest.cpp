@@ -211,6 +211,23 @@ TEST(DownloadFeedback, AnuloMidBodyStopsTheRequestKeepsNothingAndLeavesTheStuden
     }
 }
 
+// Sent without a length, the body has no share to show: the groove goes and the bytes stand alone.
+TEST(DownloadFeedback, WithoutALengthTheBytesStandAloneAndTheBarGoes) {
+    EntryWorld w(kLessonRow);
+    const std::size_t first = 250'000;
+    w.server.route(kLessonPath, Reply::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big_pack().substr(0, first), 60s));
+    w.t->runtime.settle();
+    const std::size_t from = w.mark();
+    w.get<PhotoLoad>(kRowPath).LoadPhotos();
+    ASSERT_TRUE(frames_until(w, [&] { return w.active(kDownloadCard) && !shown_bytes(w).empty(); }));
+    EXPECT_EQ(shown_bytes(w), "250 KB");
+    EXPECT_FALSE(w.active("/App/Loading/Overlay/Download/Track"));
+
+    w.get<DownloadOverlay>("/App/Loading/Overlay").Cancel();
+    ASSERT_TRUE(frames_until(w, [&] { return has_line(w, from, "I: Error while Downloading Data: Download cancelled"); }));
+    EXPECT_EQ(cached_files(w), std::vector<std::string>{});
+}
+
 // Every kind that downloads tells the student why its download brought no pack, in one notice,
 // and leaves nothing in the pack cache; the overlay is gone.
 TEST(DownloadFeedback, EachCauseOfAFailedDownloadShowsItsOneNotice) {
