@@ -4,6 +4,7 @@
 
 #include "navigation/ButtonAnimationHandler.h"
 #include "packs/LinkName.h"
+#include "packs/PackFreshness.h"
 #include "platform/Component.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -207,6 +208,7 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     }
     if (*e.bundle) {
         if (progress) progress->set_fill(kProgressHeld);
+        if (!after_download) check_cached_pack(e, path);
         import_held(e);
         co_return;
     }
@@ -269,9 +271,9 @@ platform::Task<> downloadAsset(MenuEntry e) {
     }
     // Without a place for the file the transfer still runs, and its outcome is told as before.
     const bool keeps = confined && folder_error.empty();
-    auto request = e.self->services().web->download(address, keeps ? platform::DownloadTarget::beside(path)
-                                                                    : platform::DownloadTarget{});
-    platform::DownloadResult result = co_await request;
+    platform::Task<platform::DownloadResult> request =
+        download_pack(e, address, keeps ? platform::DownloadTarget::beside(path) : platform::DownloadTarget{});
+    platform::DownloadResult result = co_await std::move(request);
     const platform::WebResponse& response = result.response;
     // An error page is not a pack: an error status fails the download as a lost connection does.
     if (response.network_error || response.error_status) {
