@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 
 #include "engine/RemoteSettingsClient.h"
@@ -13,7 +14,9 @@
 #include "packs/EntryWorld.h"
 #include "packs/PackFreshness.h"
 #include "packs/PackServer.h"
+#include "packs/LocalFiles.h"
 #include "packs/PhotoLoad.h"
+#include "packs/QuizLoad.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -191,8 +194,35 @@ TEST(PackFreshness, TheDigestComesFromTheSourceTheSettingsName) {
     }
 }
 
+// A press with a published digest asks for the sidecar first and then downloads, saves and opens
+// the pack as before, writing only the download's own lines.
+TEST(PackFreshness, APressFetchesTheSidecarBeforeThePackAndWritesOnlyItsOwnLines) {
+    EntryWorld w(rows(1));
+    settle_settings(w, w.base_url(), R"("pack_digests": "sidecar")");
+    const std::string pack = pack_bytes(lesson_pack({"001"}));
+    const fs::path dir = make_temp_dir("sidecar");
+    write_file(dir / "m1", pack);
+    const Outcome sum = run_program("cd '" + dir.string() + "' && sha256sum m1");
+    fs::remove_all(dir);
+    ASSERT_EQ(sum.code, 0) << sum.out;
+    w.server.route("/packs/Matematike/m1", Reply::ok(pack));
+    w.server.route("/packs/Matematike/m1.sha256", Reply::ok(sum.out));
+
+    const std::size_t from = w.mark();
+    w.press<PhotoLoad>(std::string(kList) + "Row1", &PhotoLoad::LoadPhotos);
+    std::string shown = (w.cache() / "Matematike" / "m1.vexa3d").string();
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    EXPECT_EQ(w.since(from), (std::vector<std::string>{"I: Failed to load DataCrate!",
+                                                       "I: " + w.base_url() + "Matematike/m1", "I: Success",
+                                                       "I: Saved Data to: " + shown}));
+    EXPECT_EQ(w.server.hits("/packs/Matematike/m1.sha256"), 1);
+    EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 1);
+    EXPECT_EQ(read_file(w.cache() / "Matematike" / "m1.vexa3d"), pack);
+    EXPECT_TRUE(w.active("/App/LessonScreen"));
+}
+
 // Needs the web client's digest check: a body whose SHA-256 differs from the published one is
-// not kept, and the student hears the pack did not open; the right one is saved as before.
+// not kept, and the student hears the pack did not open.
 TEST(PackFreshness, DISABLED_APackThatDoesNotMatchItsSidecarIsNotSaved) {
     EntryWorld w(rows(1));
     settle_settings(w, w.base_url(), R"("pack_digests": "sidecar")");
@@ -455,4 +485,39 @@ TEST(PackFreshness, DISABLED_TheCheckSendsTheSavedValidatorsAndAnUnchangedPackCo
     ASSERT_TRUE(record);
     EXPECT_GT(record->checked, old);
     EXPECT_EQ(record->etag, "\"v1\"");
+}
+
+// The quiz and practice rows check their cached packs at their own addresses: the base URL and
+// "ushtro/" + the quiz's name, and the storage link itself.
+TEST(PackFreshness, EachCacheKindChecksAtItsOwnAddress) {
+    PackServer packs;
+    const std::string link = "/o/Teste%2Fprova1?alt=media&token=t";
+    EntryWorld w(lesson_row("Practice", R"({"type": "LocalFiles", "mUri": ")" + packs.url(link) + R"("})"),
+                 packs.url("/packs/"), quiz_row("Quiz", R"({"type": "QuizLoad", "name": "q1"})"));
+    const std::string v1 = pack_bytes(lesson_pack({"001", "002"}));
+    const std::string v2 = pack_bytes(lesson_pack({"101", "102"}));
+    struct Case {
+        const char* what;
+        std::string served;  // the path on the server
+        fs::path file;
+        std::function<void()> press;
+    };
+    const std::vector<Case> cases = {
+        {"a quiz", "/packs/ushtro/q1", w.cache() / "ushtro" / "q1.vexa3d",
+         [&] { w.press<QuizLoad>(std::string(kQuizList) + "Quiz", &QuizLoad::LoadPhotos); }},
+        {"a practice test", link, w.cache() / "prova1.vexa3d",
+         [&] { w.press<LocalFiles>(std::string(kList) + "Practice", &LocalFiles::Load); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        packs.serve(c.served, {v2, "\"v2\"", ""});
+        fs::create_directories(c.file.parent_path());
+        write_file(c.file, v1);
+        write_file(record_path(c.file.string()), format_record({"\"v1\"", "", now() - 2 * kPackCheckInterval}));
+        const std::size_t from = w.mark();
+        c.press();
+        EXPECT_EQ(lines_with(w.since(from), "Pack check").size(), 1u);
+        EXPECT_EQ(packs.requests(c.served).size(), 1u);
+        EXPECT_EQ(read_file(c.file), v2);
+    }
 }
