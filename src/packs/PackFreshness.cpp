@@ -258,14 +258,18 @@ std::optional<PackRecord> parse_record(std::string_view text) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty()) continue;
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos) return std::nullopt;
         const std::string_view key = line.substr(0, space);
         const std::string_view value = line.substr(space + 1);
+        // A validator goes into a request header as it is read: one line of printable text.
         if (key == "etag") {
+            if (!keepable(value)) return std::nullopt;
             record.etag = value;
         } else if (key == "last-modified") {
+            if (!keepable(value)) return std::nullopt;
             record.last_modified = value;
         } else if (key == "checked") {
             if (value.empty() || value.size() > 18) return std::nullopt;

@@ -118,8 +118,10 @@ TEST(PackFreshness, SidecarsRecordsAndDatesAreReadWithinTheirBounds) {
     EXPECT_EQ(back->etag, "");
     EXPECT_EQ(back->last_modified, "");
     EXPECT_EQ(back->checked, 5);
-    for (const char* bad : {"", "etag \"v1\"\n", "checked soon\n", "checked 1\nowner me\n", "checked -1\n"})
+    for (const char* bad : {"", "etag \"v1\"\n", "checked soon\n", "checked 1\nowner me\n", "checked -1\n",
+                            "etag \"v1\"\x01\nchecked 1\n"})
         EXPECT_FALSE(parse_record(bad)) << bad;
+    EXPECT_EQ(parse_record("etag \"v1\"\r\nchecked 7\r\n").value_or(PackRecord{}).etag, "\"v1\"");
     EXPECT_FALSE(parse_record("checked 1\n" + std::string(kMaxPackRecordBytes, '\n')));
 
     struct Due {
