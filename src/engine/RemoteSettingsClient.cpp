@@ -31,11 +31,18 @@ struct RemoteSettingsClient::State {
     };
     json values = json::object();
     std::deque<Subscriber> subscribers;
-    // Keys already warned about since the current document arrived: one warning each.
+    // Keys already warned about since the current document arrived over the network: one
+    // warning each, however many readers and answers from the last good document read it.
     mutable std::set<std::string> warned;
     // A fetch asked while one is in flight (until its completion is delivered) joins it: one
-    // request, one completion, one notice to each subscriber.
+    // request (or one answer from the last good document), one completion, one notice to each
+    // subscriber.
     bool in_flight = false;
+    // Values of a document are held: fetched in this run or kept from an earlier one.
+    bool has_document = false;
+    // When the last good document of this run arrived, and for how long it answers fetches.
+    std::optional<std::chrono::steady_clock::time_point> last_good;
+    std::chrono::steady_clock::duration reuse_interval = default_reuse_interval;
 
     // Workers: saving and posting under one lock keeps the stored document and the values the
     // main thread applies in the same order.
@@ -137,6 +144,7 @@ RemoteSettingsClient::RemoteSettingsClient(std::string url, WebClient::Requester
         return;
     }
     state_->values = std::move((*stored)["values"]);
+    state_->has_document = true;
 }
 
 RemoteSettingsClient::~RemoteSettingsClient() = default;
@@ -156,6 +164,16 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
     state_->in_flight = true;
     platform::Tasks& tasks = tasks_;
     platform::Log& log = log_;
+    // Shortly after a good document the backend has nothing newer to say: the rows and services
+    // of one start, created and started over several frames, cost one request between them.
+    // The answer still completes later, as a request would.
+    if (state_->last_good && std::chrono::steady_clock::now() - *state_->last_good < state_->reuse_interval) {
+        tasks_.post([state = state_] {
+            state->in_flight = false;
+            state->notify();
+        });
+        return;
+    }
     tasks_.run_in_background([&tasks, &log, state = state_, request = request_, url = url_, path = stored_path_] {
         auto outcome = std::make_shared<Outcome>();
         platform::WebResponse r = request(url);
@@ -187,11 +205,19 @@ void RemoteSettingsClient::fetch(const platform::Attributes&, const platform::At
                 if (!outcome->save_error.empty())
                     log.warning("Remote settings could not be kept for an offline start: " + outcome->save_error);
                 state->values = std::move(*outcome->doc);
+                state->has_document = true;
+                state->last_good = std::chrono::steady_clock::now();
                 state->warned.clear();
             }
             state->notify();
         });
     });
+}
+
+bool RemoteSettingsClient::has_document() const { return state_->has_document; }
+
+void RemoteSettingsClient::set_reuse_interval(std::chrono::steady_clock::duration interval) {
+    state_->reuse_interval = interval;
 }
 
 std::string RemoteSettingsClient::text(const std::string& key, const std::string& fallback) const {

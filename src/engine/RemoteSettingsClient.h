@@ -1,6 +1,7 @@
 #pragma once
 // Remote settings: a JSON object of values fetched from the app's settings address on request.
 // The last good document is kept in the data folder, so an offline start still has its values.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,12 @@ public:
     std::string text(const std::string& key, const std::string& fallback) const override;
     bool flag(const std::string& key, bool fallback) const override;
     std::int32_t integer(const std::string& key, std::int32_t fallback) const override;
+    bool has_document() const override;
+
+    // A fetch asked within this interval of the last good one's arrival is answered from it,
+    // without a request; zero asks the network every time.
+    static constexpr std::chrono::seconds default_reuse_interval{60};
+    void set_reuse_interval(std::chrono::steady_clock::duration interval);
 
     const std::string& url() const { return url_; }
     const std::string& stored_path() const { return stored_path_; }

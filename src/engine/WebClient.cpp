@@ -388,6 +388,13 @@ platform::Async<WebResponse> WebClient::get(const std::string& url) {
         tasks_, log_, url, [url, options = options_, stop = stop_] { return perform(options, *stop, url); }, itself);
 }
 
+platform::Async<WebResponse> WebClient::get(const std::string& url, std::size_t max_bytes) {
+    WebOptions options = options_;
+    options.max_bytes = std::min(options.max_bytes, max_bytes);
+    return run_request<WebResponse>(
+        tasks_, log_, url, [url, options, stop = stop_] { return perform(options, *stop, url); }, itself);
+}
+
 platform::Async<platform::DownloadResult> WebClient::download(const std::string& url, platform::DownloadTarget target) {
     std::shared_ptr<const platform::DownloadProgress> watch = target.progress;
     return run_request<platform::DownloadResult>(

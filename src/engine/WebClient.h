@@ -38,6 +38,7 @@ public:
     ~WebClient() override;
 
     platform::Async<platform::WebResponse> get(const std::string& url) override;
+    platform::Async<platform::WebResponse> get(const std::string& url, std::size_t max_bytes) override;
     platform::Async<platform::DownloadResult> download(const std::string& url, platform::DownloadTarget target) override;
 
     using Requester = std::function<platform::WebResponse(const std::string& url)>;

@@ -5,6 +5,7 @@
 
 #include "navigation/ButtonAnimationHandler.h"
 #include "packs/LinkName.h"
+#include "packs/PackFreshness.h"
 #include "platform/Component.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -126,12 +127,14 @@ void show_notice(const MenuEntry& e, const char* text) {
 
 void show_not_opened(const MenuEntry& e) { show_notice(e, kPackNotOpened); }
 
-// Removes a file of the pack cache off the main thread; a failure is logged.
+// Removes a pack of the cache, and the record of what the server said about it, off the main
+// thread; a failure is logged.
 platform::Task<> remove_cached(MenuEntry e, std::string path) {
     platform::Files& files = *e.self->services().files;
     auto removing = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
         std::string error;
-        return files.remove_file(path, error) ? std::string() : error;
+        if (!files.remove_file(path, error)) return error;
+        return files.remove_file(record_path(path), error) ? std::string() : error;
     });
     std::string removed = co_await removing;
     if (!removed.empty()) e.self->log().warning(removed);
@@ -275,6 +278,7 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
     }
     if (*e.bundle) {
         if (progress) progress->set_fill(kProgressHeld);
+        if (!after_download) check_cached_pack(e, path);
         import_held(e);
         co_return;
     }
@@ -336,8 +340,8 @@ platform::Task<> downloadAsset(MenuEntry e) {
     const auto progress = std::make_shared<platform::DownloadProgress>();
     target.progress = progress;
     const bool shown = watch_download(e, progress);
-    auto request = e.self->services().web->download(address, std::move(target));
-    platform::DownloadResult result = co_await request;
+    platform::Task<platform::DownloadResult> request = download_pack(e, address, std::move(target));
+    platform::DownloadResult result = co_await std::move(request);
     end_watch(e, *progress, shown);
     // An error page is not a pack: an error status fails the download as a lost connection does.
     const DownloadFailure failure = failure_of(result, *progress);

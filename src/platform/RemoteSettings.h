@@ -22,6 +22,9 @@ public:
     virtual std::string text(const std::string& key, const std::string& fallback) const = 0;
     virtual bool flag(const std::string& key, bool fallback) const = 0;
     virtual std::int32_t integer(const std::string& key, std::int32_t fallback) const = 0;
+    // Whether the values of a settings document are held (fetched, or kept from an earlier run):
+    // without one every key reads as its default.
+    virtual bool has_document() const = 0;
 };
 
 }  // namespace platform

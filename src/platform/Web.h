@@ -1,6 +1,7 @@
 #pragma once
 // The web client: asynchronous GET requests, into memory or into a file.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,9 @@ public:
     virtual ~Web() = default;
     // http and https (peers verified), and file URLs where the app's configuration allows them.
     virtual Async<WebResponse> get(const std::string& url) = 0;
+    // The same for a small document: a body past `max_bytes` ends the request (a network error)
+    // before more of it is held.
+    virtual Async<WebResponse> get(const std::string& url, std::size_t max_bytes) = 0;
     // The same request with the body written to the target as it arrives; a transfer that
     // fails, is cut short or answers with an error status leaves neither file behind.
     virtual Async<DownloadResult> download(const std::string& url, DownloadTarget target) = 0;

@@ -6,7 +6,10 @@
 
 #include <climits>
 
+#include "engine/RemoteSettingsClient.h"
 #include "engine/WebClient.h"
+#include "packs/PhotoLoad.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/RemoteSettings.h"
 #include "platform/Web.h"
 #include "platform/Scene.h"
@@ -47,6 +50,11 @@ void settle(TestRuntime& t) {
     }
 }
 
+// Every fetch asks the server: for tests that change the document between fetches.
+void always_ask(TestRuntime& t) {
+    dynamic_cast<engine::RemoteSettingsClient&>(*t.runtime.services().remote).set_reuse_interval({});
+}
+
 int warnings_about(TestRuntime& t, const std::string& key) {
     int n = 0;
     for (const auto& l : t.log_lines())
@@ -61,6 +69,7 @@ TEST(RemoteSettings, EverySubscriberHearsEveryCompletionWhileItsObjectLives) {
     server.route("/settings.json", Reply::ok(kDocument));
     TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
     t.load(kScene);
+    always_ask(t);
     platform::RemoteSettings& remote = *t.runtime.services().remote;
 
     Listener lessons, quiz;
@@ -100,6 +109,7 @@ TEST(RemoteSettings, FailedFetchStillNotifiesAndKeepsThePreviousValues) {
     server.route("/settings.json", Reply::with_status(500, "down"));
     TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
     t.load(kScene);
+    always_ask(t);
     platform::RemoteSettings& remote = *t.runtime.services().remote;
     Listener lessons;
     lessons.attach(remote, *t.at("/Lessons").get<Counter>());
@@ -300,6 +310,7 @@ TEST(RemoteSettings, DocumentsNestedPastTheLimitAreRefusedAndThePreviousValuesSt
     };
     for (const auto& c : cases) {
         TestRuntime t(options);
+        always_ask(t);
         platform::RemoteSettings& remote = *t.runtime.services().remote;
         server.route("/settings.json", Reply::ok(kDocument));
         remote.fetch({}, {});
@@ -488,4 +499,79 @@ TEST(RemoteSettings, FetchesOfOneStartShareOneRequestOneReadAndAtMostOneSave) {
     }
     EXPECT_NE(read_file(data / "RemoteSettings.json").find("/new/"), std::string::npos);
     fs::remove_all(data);
+}
+
+// Nine menu rows at one start, and a reader that starts only once its panel is shown, after the
+// first document arrived: one request between them, every reader hears both completions, and a
+// value of the wrong type warns once however often it is read. Past the reuse interval the next
+// fetch asks again, and its document warns once more.
+TEST(RemoteSettings, AStartOfNineRowsMakesOneRequestAndAWrongTypeWarnsOncePerFetch) {
+    LoopbackServer server;
+    server.route("/settings.json",
+                 Reply::ok(R"({"urlAndroid": 7, "urlIOS": "https://i.example/", "adBool": true, "adInt": 4})"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    std::string rows;
+    for (int i = 1; i <= 5; ++i)
+        rows += R"({"name": "L)" + std::to_string(i) + R"(", "components": [{"type": "PhotoLoad", "isIOS": )" +
+                (i == 2 ? "true" : "false") + "}]},";
+    for (int i = 1; i <= 4; ++i) rows += R"({"name": "Q)" + std::to_string(i) + R"(", "components": [{"type": "QuizLoad"}]},)";
+    t.load(R"({"objects": [)" + rows + R"(
+      {"name": "Probe", "components": [{"type": "Counter"}]},
+      {"name": "Later", "active": false, "children": [
+        {"name": "Ads", "components": [{"type": "AdManager", "text": "/Later/Ads/Label"}],
+         "children": [{"name": "Label", "components": [{"type": "TextLabel"}]}]}]}]})");
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    int notices = 0;
+    remote.subscribe(*t.at("/Probe").get<Counter>(), [&notices] { ++notices; });
+
+    t.runtime.settle();
+    t.runtime.idle(600);
+    EXPECT_EQ(server.hits("/settings.json"), 1);
+    EXPECT_EQ(notices, 1);
+
+    t.at("/Later").set_active(true);
+    t.runtime.settle();
+    t.runtime.idle(600);
+    EXPECT_EQ(server.hits("/settings.json"), 1) << "answered from the document that just arrived";
+    EXPECT_EQ(notices, 2) << "the answer still completes";
+    EXPECT_EQ(t.at("/L2").get<PhotoLoad>()->config_url, "https://i.example/");
+    EXPECT_EQ(t.at("/L1").get<PhotoLoad>()->config_url, "");
+    EXPECT_EQ(t.at("/Later/Ads/Label").get<platform::TextLabel>()->text, "True 4");
+    EXPECT_EQ(warnings_about(t, "urlAndroid"), 1);
+    int settings_warnings = 0;
+    for (const auto& w : t.warnings()) settings_warnings += w.rfind("W: Remote setting ", 0) == 0;
+    EXPECT_EQ(settings_warnings, 1);
+
+    always_ask(t);
+    remote.fetch({}, {});
+    t.runtime.idle(600);
+    EXPECT_EQ(server.hits("/settings.json"), 2);
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(warnings_about(t, "urlAndroid"), 2) << "a new document, read again by nine rows";
+}
+
+// Only a good document answers later fetches: after a failure the next fetch asks again.
+TEST(RemoteSettings, AFailedFetchIsNotReused) {
+    LoopbackServer server;
+    server.route("/settings.json", Reply::with_status(503, "busy"));
+    TestRuntime t([&](engine::RuntimeOptions& o) { o.settings_url = server.url("/settings.json"); });
+    t.load(kScene);
+    platform::RemoteSettings& remote = *t.runtime.services().remote;
+    Listener lessons;
+    lessons.attach(remote, *t.at("/Lessons").get<Counter>());
+    EXPECT_FALSE(remote.has_document());
+
+    remote.fetch({}, {});
+    settle(t);
+    server.route("/settings.json", Reply::ok(kDocument));
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(server.hits("/settings.json"), 2);
+    EXPECT_TRUE(remote.has_document());
+
+    server.route("/settings.json", Reply::ok(R"({"urlAndroid": "http://127.0.0.1:9/changed/"})"));
+    remote.fetch({}, {});
+    settle(t);
+    EXPECT_EQ(server.hits("/settings.json"), 2);
+    EXPECT_EQ(lessons.heard, (std::vector<std::string>{"", "http://127.0.0.1:9/packs/", "http://127.0.0.1:9/packs/"}));
 }

@@ -140,6 +140,11 @@ TEST(DownloadFeedback, TheDownloadCardShowsTheBytesAndTheBarAsTheyArriveThenTheL
         return w.active("/App/LessonScreen");
     }));
     const float total = static_cast<float>(pack.size());
+    // The whole may stand on the card for the frames between the last byte and the lesson.
+    if (!texts.empty() && texts.back() == download_size_text(pack.size(), pack.size())) {
+        texts.pop_back();
+        fills.pop_back();
+    }
     EXPECT_EQ(texts, (std::vector<std::string>{download_size_text(first, pack.size()),
                                                download_size_text(first + piece, pack.size())}));
     ASSERT_EQ(fills.size(), 2u);
@@ -150,7 +155,7 @@ TEST(DownloadFeedback, TheDownloadCardShowsTheBytesAndTheBarAsTheyArriveThenTheL
     EXPECT_FALSE(w.active("/App/Loading/Overlay"));
     EXPECT_FALSE(w.active("/App/Notice"));
     EXPECT_TRUE(read_file(w.cache() / "Matematike" / "m1.vexa3d") == pack);
-    EXPECT_EQ(cached_files(w).size(), 1u);
+    EXPECT_EQ(cached_files(w).size(), 2u) << "the pack and the record of what the server said about it";
 }
 
 // "Anulo" mid-body, on a lesson row (whose press shows the overlay) and a practice row (whose
@@ -207,7 +212,7 @@ TEST(DownloadFeedback, AnuloMidBodyStopsTheRequestKeepsNothingAndLeavesTheStuden
         EXPECT_EQ(w.server.hits(path), 2);
         EXPECT_FALSE(w.active("/App/Loading/Overlay"));
         EXPECT_FALSE(w.active("/App/Notice"));
-        EXPECT_EQ(cached_files(w).size(), 1u);
+        EXPECT_EQ(cached_files(w).size(), 2u) << "the pack and its record";
     }
 }
 

@@ -329,10 +329,10 @@ TEST(CachePaths, ANameThatLeadsOutOfThePackCacheIsRefusedWithNothingReadOrWritte
             EXPECT_EQ(w.get<platform::TextLabel>("/App/Notice/Text").text, kPackNotOpened);
         }
     }
-    // Only the kept names are in the data folder's tree.
+    // Only the kept names are in the data folder's tree, each with the record of its download.
     int files = 0;
     for (const auto& f : fs::recursive_directory_iterator(w.cache()))
-        if (f.is_regular_file()) ++files;
+        if (f.is_regular_file() && f.path().extension() != ".check") ++files;
     EXPECT_EQ(files, 4);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdManager.h"
+#include "engine/RemoteSettingsClient.h"
 #include "packs/PhotoLoad.h"
 #include "packs/QuizLoad.h"
 #include "platform/Files.h"
@@ -105,7 +106,9 @@ TEST(RemoteSettingsReaders, SixReadersShareOneRequestAndEachHearsEveryCompletion
     EXPECT_TRUE(app.get<AdManager>("/Ads").adBool);
     EXPECT_EQ(app.get<platform::TextLabel>("/Ads/Label").text, "True 4");
 
-    // One more fetch, whoever asks for it, reaches all six.
+    // One more fetch, whoever asks for it, reaches all six; past the interval in which the last
+    // good document answers, it asks the server again.
+    dynamic_cast<engine::RemoteSettingsClient&>(*app.runtime.services().remote).set_reuse_interval({});
     server.route("/settings.json", Reply::ok(settings("https://b.example/", "https://j.example/", false, 2)));
     app.runtime.services().remote->fetch({}, {});
     app.runtime.idle(600);
@@ -130,6 +133,7 @@ TEST(RemoteSettingsReaders, AFailedFetchStoresWhatTheServiceHoldsOrTheDefaults) 
     EXPECT_EQ(app.get<platform::TextLabel>("/Ads/Label").text, "False 0");
 
     // After a good document, a failed fetch keeps its values.
+    dynamic_cast<engine::RemoteSettingsClient&>(*app.runtime.services().remote).set_reuse_interval({});
     server.route("/settings.json", Reply::ok(settings("https://a.example/", "https://i.example/", true, 3)));
     app.runtime.services().remote->fetch({}, {});
     app.runtime.idle(600);
