@@ -320,6 +320,35 @@ TEST(WebClientTransfer, RetriesStopAtTheirBoundAndSkipFinalAnswersTable) {
     fs::remove_all(root);
 }
 
+// A transfer that stalls is given up by the low-speed rule, and its retry goes on from the
+// bytes that had come.
+TEST(WebClientTransfer, AStalledTransferIsRetriedFromItsPart) {
+    TestRuntime t;
+    LoopbackServer server;
+    const fs::path root = make_temp_dir("web-stall");
+    auto body = std::make_shared<const std::string>(pattern(40'000));
+    server.route("/pack", [&](const Request& q) {
+        // Few bytes before the stall, so the speed libcurl averages falls below the limit soon.
+        Reply r = Resource{body, kEtag, "", "", Resource::Ranges::honoured, q.index == 0 ? 2'000u : 0u}.answer(q);
+        if (q.index == 0) r.hold = 8s;  // silent, the connection open
+        return r;
+    });
+    engine::WebOptions options = quick(1);
+    options.low_speed_bytes = 1000;
+    options.low_speed_seconds = 1;
+    engine::WebClient web(options, t.runtime.scheduler(), t.runtime.log());
+    const auto target = platform::DownloadTarget::beside((root / "m1.vexa3d").string());
+    platform::DownloadResult d = run(web, t, server.url("/pack"), target);
+    EXPECT_TRUE(d.saved) << d.response.error << d.save_error;
+    EXPECT_EQ(d.attempts, 2);
+    ASSERT_EQ(d.retries.size(), 1u);
+    EXPECT_NE(d.retries[0].find("too slow"), std::string::npos) << d.retries[0];
+    EXPECT_EQ(d.resumed_from, 2'000u);
+    EXPECT_TRUE(read_file(target.path) == *body);
+    EXPECT_EQ(server.body_bytes_sent("/pack"), body->size());
+    fs::remove_all(root);
+}
+
 // A 429 or 503 with Retry-After waits what the server asks, in seconds or until a date, but no
 // longer than the cap; a Retry-After that says nothing usable leaves the backoff.
 TEST(WebClientTransfer, RetryAfterIsHonouredUpToItsCapTable) {
