@@ -799,7 +799,10 @@ platform::DownloadResult WebClient::perform_download(const WebOptions& options, 
         d.retries.push_back("Web request for " + redacted(url) + " failed, trying again in " + seconds_text(wait) +
                             " (retry " + std::to_string(retries + 1) + " of " + std::to_string(options.max_retries) +
                             "): " + d.response.error);
-        if (!wait_unless_stopped(wait, stop, watch)) {
+        if (watch) watch->waiting.store(true);
+        const bool waited = wait_unless_stopped(wait, stop, watch);
+        if (watch) watch->waiting.store(false);
+        if (!waited) {
             d.response = network_error(stop.load() ? "Download stopped: the app is closing" : "Download cancelled");
             break;
         }
@@ -875,9 +878,10 @@ platform::Async<Result> run_request(platform::Tasks& tasks, platform::Log& log, 
             state->complete(std::move(*result));
         });
     };
-    // Once cancelled, the request is always waited for: it ends within a moment.
+    // Once cancelled, the request is always waited for: it ends within a moment. So is a wait
+    // before a retry, which the client's own clock bounds.
     auto heartbeat = [watch, beats = std::uint64_t{0}]() mutable {
-        return watch->cancelled.load() ? ++beats : watch->received.load();
+        return watch->cancelled.load() || watch->waiting.load() ? ++beats : watch->received.load();
     };
     if (watch) tasks.run_watched_in_background(std::move(request), std::move(heartbeat));
     else tasks.run_in_background(std::move(request));

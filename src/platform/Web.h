@@ -25,6 +25,8 @@ struct DownloadProgress {
     std::atomic<std::uint64_t> received{0};  // bytes of the body held, an earlier attempt's included
     std::atomic<std::uint64_t> total{0};     // the whole body's length; 0 while it is not known
     std::atomic<bool> cancelled{false};
+    // Between two attempts, waiting on the client's own clock to try again.
+    std::atomic<bool> waiting{false};
 
     void cancel() { cancelled.store(true); }
 };

@@ -225,7 +225,7 @@ TEST(PackFreshness, APressFetchesTheSidecarBeforeThePackAndWritesOnlyItsOwnLines
 
 // Needs the web client's digest check: a body whose SHA-256 differs from the published one is
 // not kept, and the student hears the pack did not open.
-TEST(PackFreshness, DISABLED_APackThatDoesNotMatchItsSidecarIsNotSaved) {
+TEST(PackFreshness, APackThatDoesNotMatchItsSidecarIsNotSaved) {
     EntryWorld w(rows(1));
     settle_settings(w, w.base_url(), R"("pack_digests": "sidecar")");
     const std::string pack = pack_bytes(lesson_pack({"001"}));
@@ -465,7 +465,7 @@ TEST(PackFreshness, AFailedCheckKeepsTheCachedCopy) {
 
 // Needs the web client's conditional requests: the check sends the validators the download kept,
 // an unchanged pack costs a 304 and only moves the check time, and a changed one arrives.
-TEST(PackFreshness, DISABLED_TheCheckSendsTheSavedValidatorsAndAnUnchangedPackCostsA304) {
+TEST(PackFreshness, TheCheckSendsTheSavedValidatorsAndAnUnchangedPackCostsA304) {
     CheckWorld c(2);
     const std::string v1 = pack_bytes(lesson_pack({"001"}));
     const std::string modified = "Wed, 21 Oct 2026 07:28:00 GMT";
