@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -114,5 +115,35 @@ TEST(DeployScene, BuiltForAServerItHoldsNoFileAddressAndItsRowsDownloadFromIt) {
         ASSERT_TRUE(d.saved) << d.response.error << d.save_error;
         EXPECT_NE(load_pack(t, target.path), nullptr) << "not a pack";
     }
+
+    // The app itself with that scene and the server's settings document: a student opens a
+    // lesson, and in another run the practice test that downloads; both come from the server.
+    const std::string start = "press /App/StartScreen/Start\nframes 20\n";
+    const std::pair<std::string, fs::path> runs[] = {
+        {start + "press /App/Menu/Scroll/List/Lessons\nframes 5\npress /App/Lists/Scroll/Lessons/Subject0/Header\n"
+                 "frames 20\npress /App/Lists/Scroll/Lessons/Subject0/A/Body/Card/Rows/mat-A-tetor-2021-1\nidle\n",
+         fs::path("mesime") / "mat-A-tetor-2021-1.vexa3d"},
+        {start + "press /App/Menu/Scroll/List/Practice\nframes 5\npress /App/Lists/Scroll/Practice/tik-2020-qershor\nidle\n",
+         "tik-2020-qershor.vexa3d"},
+    };
+    const std::size_t before = nginx.requests().size();
+    for (const auto& [script, cached] : runs) {
+        SCOPED_TRACE(cached.string());
+        write_file(out / "open.script", script);
+        const Outcome app = run_program(std::string(PROVIM_BINARY) + " --headless --seed 1 --data-dir " +
+                                        quoted(out / "app-data") + " --scene " + quoted(out / "scene.json") +
+                                        " --settings-url " + nginx.url("remote-settings.json") + " --script " +
+                                        quoted(out / "open.script"));
+        EXPECT_EQ(app.code, 0) << app.out;
+        std::string saved = "I: Success\nI: Saved Data to: " + (out / "app-data" / "AssetData" / cached).string();
+        std::replace(saved.begin(), saved.end(), '/', '\\');
+        EXPECT_NE(app.out.find(saved), std::string::npos) << saved << "\n" << app.out;
+    }
+    const auto lines = nginx.requests();
+    std::string asked;
+    for (std::size_t i = before; i < lines.size(); ++i) asked += lines[i] + "\n";
+    for (const char* request : {"\"GET /remote-settings.json HTTP/1.1\" 200", "\"GET /mesime/mat-A-tetor-2021-1 HTTP/1.1\" 200",
+                                "\"GET /praktika%2Ftik-2020-qershor?alt=media HTTP/1.1\" 200"})
+        EXPECT_NE(asked.find(request), std::string::npos) << request << "\n" << asked;
     for (const fs::path& p : {root, out, cache}) fs::remove_all(p);
 }
