@@ -161,14 +161,16 @@ platform::Async<platform::WriteResult> FileSystem::write_all_async(const std::st
 
 PartialFile::~PartialFile() { discard(); }
 
-bool PartialFile::open(const std::string& partial_path, const std::string& final_path, std::string& error) {
+bool PartialFile::open(const std::string& partial_path, const std::string& final_path, std::string& error,
+                       bool keep_bytes) {
     discard();
     // A file that is replaced keeps its permissions; a new one gets the usual rw-r--r--.
     mode_t mode = 0644;
     struct stat st {};
     if (::stat(final_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
     // Not truncated before the lock: that would cut the file of a download still writing it.
-    int fd = ::open(partial_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Read as well as written: a download that goes on from the bytes may hash them first.
+    int fd = ::open(partial_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = failure(final_path, "create the partial file beside", errno).error;
         return false;
@@ -188,7 +190,10 @@ bool PartialFile::open(const std::string& partial_path, const std::string& final
         error = "Could not write \"" + final_path + "\": another download is writing its partial file";
         return false;
     }
-    if (!step && ::ftruncate(fd, 0) != 0) err = errno, step = "empty the partial file of";
+    off_t held = 0;
+    if (!step && keep_bytes && S_ISREG(opened.st_mode)) held = opened.st_size;
+    if (!step && held == 0 && ::ftruncate(fd, 0) != 0) err = errno, step = "empty the partial file of";
+    else if (!step && ::lseek(fd, held, SEEK_SET) < 0) err = errno, step = "open the partial file of";
     else if (!step && ::fchmod(fd, mode) != 0) err = errno, step = "set the permissions of";
     if (step) {
         ::close(fd);
@@ -198,7 +203,9 @@ bool PartialFile::open(const std::string& partial_path, const std::string& final
     fd_ = fd;
     partial_ = partial_path;
     final_ = final_path;
-    size_ = 0;
+    // A note without bytes to go on from tells nothing.
+    if (held == 0) remove_note();
+    size_ = static_cast<std::uint64_t>(held);
     written_back_ = 0;
     buffer_.reserve(buffer_size);
     return true;
@@ -238,6 +245,94 @@ bool PartialFile::flush_buffer(std::string& error) {
     return true;
 }
 
+bool PartialFile::restart(std::string& error) {
+    if (fd_ < 0) {
+        error = failure(final_, "write", EBADF).error;
+        return false;
+    }
+    buffer_.clear();
+    remove_note();
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) {
+        error = failure(final_, "empty the partial file of", errno).error;
+        return false;
+    }
+    size_ = 0;
+    written_back_ = 0;
+    return true;
+}
+
+bool PartialFile::read_back(std::uint64_t from, const std::function<void(const unsigned char*, std::size_t)>& fn,
+                            std::string& error) {
+    if (fd_ < 0) {
+        error = failure(final_, "read", EBADF).error;
+        return false;
+    }
+    if (!flush_buffer(error)) return false;
+    std::vector<unsigned char> chunk(buffer_size);
+    for (std::uint64_t at = from; at < size_;) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - at));
+        ssize_t n = ::pread(fd_, chunk.data(), want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = failure(partial_, "read", n < 0 ? errno : EIO).error;
+            return false;
+        }
+        fn(chunk.data(), static_cast<std::size_t>(n));
+        at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool PartialFile::write_note(const std::string& text, std::string& error) {
+    if (fd_ < 0) {
+        error = failure(final_, "write", EBADF).error;
+        return false;
+    }
+    auto written = FileSystem::write_atomically(note_path(partial_), reinterpret_cast<const unsigned char*>(text.data()),
+                                                text.size());
+    if (!written.ok) error = written.error;
+    return written.ok;
+}
+
+std::optional<std::string> PartialFile::read_note(std::size_t max_bytes) const {
+    if (fd_ < 0) return std::nullopt;
+    int fd = ::open(note_path(partial_).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[1024];
+    // One byte past the bound is enough to know the note is too large.
+    while (text.size() <= max_bytes) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (text.size() > max_bytes) return std::nullopt;
+    return text;
+}
+
+void PartialFile::remove_note() const {
+    if (!partial_.empty()) ::unlink(note_path(partial_).c_str());
+}
+
+void PartialFile::keep() {
+    if (fd_ < 0) return;
+    std::string error;
+    // What cannot be written is not kept: a part shorter than its bytes would mislead.
+    if (!flush_buffer(error)) {
+        discard();
+        return;
+    }
+    std::vector<unsigned char>().swap(buffer_);
+    ::fdatasync(fd_);
+    close_file();
+}
+
 bool PartialFile::commit(std::string& error) {
     if (fd_ < 0) {
         error = failure(final_, "write", EBADF).error;
@@ -252,6 +347,8 @@ bool PartialFile::commit(std::string& error) {
     const char* step = nullptr;
     // The size is set by the writes themselves: only the data has to reach the disk first.
     if (::fdatasync(fd_) != 0) err = errno, step = "flush";
+    // While still locked: the note belongs to these bytes, which are about to be the file.
+    remove_note();
     if (::close(fd_) != 0 && !step) err = errno, step = "close";
     fd_ = -1;
     if (!step && ::rename(partial_.c_str(), final_.c_str()) != 0) err = errno, step = "replace";
@@ -286,6 +383,7 @@ void PartialFile::discard() {
     std::vector<unsigned char>().swap(buffer_);
     if (fd_ < 0) return;
     // Removed while still locked, so no other download has opened the name meanwhile.
+    remove_note();
     ::unlink(partial_.c_str());
     close_file();
 }

@@ -2,6 +2,8 @@
 // Folders and files on POSIX. Every write goes through a temporary file in the target's folder
 // that is flushed and renamed over the target, so a crash leaves the old file or the new one.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,8 @@ private:
 
 // A file written as its bytes arrive, under a partial name beside its final one; the final name
 // only ever holds a whole file. An open file that is neither committed nor kept is removed.
+// Beside it may stand a small note ("PART.meta") about where its bytes came from, so a later
+// download can go on from them; the note goes wherever the partial file goes.
 class PartialFile {
 public:
     PartialFile() = default;
@@ -66,18 +70,32 @@ public:
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
 
-    // Creates the partial file, or empties one an earlier run left. A partial file another
-    // download is writing at this moment is refused.
-    bool open(const std::string& partial_path, const std::string& final_path, std::string& error);
+    // Creates the partial file, or opens one an earlier run left: emptied, or with
+    // `keep_bytes` kept as it is (size() counts its bytes, and writes go on after them). A
+    // partial file another download is writing at this moment is refused.
+    bool open(const std::string& partial_path, const std::string& final_path, std::string& error,
+              bool keep_bytes = false);
     // Bytes are gathered and written a megabyte at a time.
     bool write(const unsigned char* data, std::size_t size, std::string& error);
-    // Flushes the data, closes the file and renames it to the final name.
+    // Empties the file and removes its note: the download starts over.
+    bool restart(std::string& error);
+    // Hands the bytes from `from` to the end to `fn`, a megabyte at a time.
+    bool read_back(std::uint64_t from, const std::function<void(const unsigned char*, std::size_t)>& fn,
+                   std::string& error);
+    // The note, written atomically; read only while the file is open (and so locked), and only
+    // when it holds at most `max_bytes`.
+    bool write_note(const std::string& text, std::string& error);
+    std::optional<std::string> read_note(std::size_t max_bytes) const;
+    // Flushes the data, closes the file and renames it to the final name; the note goes.
     bool commit(std::string& error);
-    // Closes and removes the partial file.
+    // Flushes the data and closes the file, leaving it and its note for a later download.
+    void keep();
+    // Closes and removes the partial file and its note.
     void discard();
 
     bool is_open() const { return fd_ >= 0; }
     std::uint64_t size() const { return size_; }
+    static std::string note_path(const std::string& partial_path) { return partial_path + ".meta"; }
 
 private:
     static constexpr std::size_t buffer_size = std::size_t{1} << 20;
@@ -86,6 +104,7 @@ private:
     bool flush_buffer(std::string& error);
     void start_writeback();
     void close_file();
+    void remove_note() const;
 
     int fd_ = -1;
     std::string partial_;

@@ -1,14 +1,24 @@
 #include "engine/WebClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 
 #include "engine/FileSystem.h"
 #include "platform/Log.h"
@@ -68,6 +78,147 @@ struct Body {
     }
 };
 
+// Of the headers a download reads (validators, Content-Range, Retry-After, Date), a value longer
+// than this is taken as absent; the validators go back to the server in later requests.
+constexpr std::size_t kMaxHeaderValue = 1024;
+// The note beside a partial file: a few short lines.
+constexpr std::size_t kMaxNoteBytes = 4096;
+constexpr std::string_view kNoteHead = "provim partial 1";
+
+// SHA-256 through libcrypto.
+class Sha256 {
+public:
+    Sha256() : ctx_(EVP_MD_CTX_new()) { reset(); }
+    ~Sha256() { EVP_MD_CTX_free(ctx_); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void reset() { EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr); }
+    void update(const unsigned char* data, std::size_t n) { EVP_DigestUpdate(ctx_, data, n); }
+    std::string hex() {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(ctx_, out, &n);
+        static const char* digits = "0123456789abcdef";
+        std::string text;
+        for (unsigned int i = 0; i < n; ++i) {
+            text += digits[out[i] >> 4];
+            text += digits[out[i] & 15];
+        }
+        return text;
+    }
+
+private:
+    EVP_MD_CTX* ctx_;
+};
+
+std::string sha256_of(std::string_view text) {
+    Sha256 h;
+    h.update(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return h.hex();
+}
+
+// A value that may go into a request header as it is: no line breaks, nothing unprintable.
+bool header_safe(std::string_view v) {
+    if (v.empty() || v.size() > kMaxHeaderValue) return false;
+    return std::all_of(v.begin(), v.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+bool decimal(std::string_view s, std::uint64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    out = 0;
+    for (char c : s) {
+        if (!ascii_digit(static_cast<unsigned char>(c))) return false;
+        out = out * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+// "bytes 500-999/1000".
+bool parse_content_range(std::string_view v, std::uint64_t& start, std::uint64_t& end, std::uint64_t& total) {
+    if (v.rfind("bytes ", 0) != 0) return false;
+    v.remove_prefix(6);
+    auto dash = v.find('-'), slash = v.find('/');
+    if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash) return false;
+    return decimal(v.substr(0, dash), start) && decimal(v.substr(dash + 1, slash - dash - 1), end) &&
+           decimal(v.substr(slash + 1), total) && start <= end && end < total;
+}
+
+// An HTTP-date as seconds since 1970, or nothing.
+std::optional<std::time_t> http_date(const std::string& v) {
+    if (v.empty() || v.size() > 64) return std::nullopt;
+    std::time_t t = curl_getdate(v.c_str(), nullptr);
+    if (t == -1) return std::nullopt;
+    return t;
+}
+
+// A Retry-After of seconds or of an HTTP-date (against the answer's own Date when it has one).
+std::optional<long long> retry_after_ms(const std::string& value, const std::string& date) {
+    std::uint64_t seconds = 0;
+    if (value.size() <= 9 && decimal(value, seconds)) return static_cast<long long>(seconds) * 1000;
+    auto at = http_date(value);
+    if (!at) return std::nullopt;
+    auto now = http_date(date);
+    long long wait = static_cast<long long>(*at) - static_cast<long long>(now ? *now : std::time(nullptr));
+    return std::max(wait, 0LL) * 1000;
+}
+
+// What a partial file came with, so the rest can be asked for: If-Range needs a strong
+// validator, an ETag that is not weak, else a Last-Modified at least a minute before the
+// answer's Date (a file changed within the same second would not show in it).
+struct Held {
+    bool resumable = false;
+    std::string etag;
+    std::string last_modified;
+    std::uint64_t length = 0;  // the whole body's; 0: not declared
+
+    const std::string& if_range() const { return etag.empty() ? last_modified : etag; }
+};
+
+std::string note_text(const Held& h, const std::string& source) {
+    std::string text = std::string(kNoteHead) + "\nsource " + source + "\nlength " + std::to_string(h.length) + "\n";
+    if (!h.etag.empty()) text += "etag " + h.etag + "\n";
+    if (!h.last_modified.empty()) text += "last-modified " + h.last_modified + "\n";
+    return text;
+}
+
+// The note as note_text writes it, for this address; anything else is no note.
+std::optional<Held> parse_note(std::string_view text, const std::string& source) {
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    Held h;
+    bool head = false, has_source = false, has_length = false;
+    while (!text.empty()) {
+        auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl + 1);
+        if (!head) {
+            if (line != kNoteHead) return std::nullopt;
+            head = true;
+            continue;
+        }
+        auto space = line.find(' ');
+        if (space == std::string_view::npos) return std::nullopt;
+        std::string_view key = line.substr(0, space), value = line.substr(space + 1);
+        if (!header_safe(value)) return std::nullopt;
+        if (key == "source" && !has_source) {
+            if (value != source) return std::nullopt;
+            has_source = true;
+        } else if (key == "length" && !has_length) {
+            if (!decimal(value, h.length)) return std::nullopt;
+            has_length = true;
+        } else if (key == "etag" && h.etag.empty()) {
+            h.etag = value;
+        } else if (key == "last-modified" && h.last_modified.empty()) {
+            h.last_modified = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!has_source || !has_length || h.if_range().empty()) return std::nullopt;
+    h.resumable = true;
+    return h;
+}
+
 // Where the body goes as it arrives: into memory, into a partial file, or nowhere (an error
 // page bound for a file, or a download that has no place to keep its file).
 struct Receiver {
@@ -75,7 +226,7 @@ struct Receiver {
     Body* memory = nullptr;
     PartialFile* file = nullptr;
     platform::DownloadProgress* watch = nullptr;
-    std::size_t received = 0;
+    std::size_t received = 0;  // of this answer's body
     std::size_t cap = 0;
     bool checked_size = false;
     bool over_cap = false;
@@ -84,32 +235,120 @@ struct Receiver {
     // Validators of the response the body belongs to; a redirect's are dropped at the next one.
     std::string etag;
     std::string last_modified;
+    std::string content_range;
+    std::string retry_after;
+    std::string date;
+    // A download's: what its partial file holds, the address's digest for a new note, the
+    // part's bytes the request asked to go on from (0: the whole body was asked for).
+    Held* held = nullptr;
+    std::string source;
+    std::uint64_t offset = 0;
+    // Where this answer's body starts in the file: `offset` for a 206, else 0.
+    std::uint64_t base = 0;
+    bool bad_range = false;
+    std::string bad_range_why;
+    Sha256* digest = nullptr;
+    std::uint64_t hashed = 0;  // bytes of the file the digest has seen
+    // How the transfer ended.
+    CURLcode code = CURLE_FAILED_INIT;
+    bool deadline_passed = false;
 };
+
+// The validators of this answer that a later request may send in If-Range.
+Held held_of(const Receiver& r, std::uint64_t length) {
+    Held h;
+    h.length = length;
+    if (header_safe(r.etag) && r.etag.rfind("W/", 0) != 0) h.etag = r.etag;
+    auto modified = http_date(r.last_modified), date = http_date(r.date);
+    if (h.etag.empty() && header_safe(r.last_modified) && modified && date && *date - *modified >= 60)
+        h.last_modified = r.last_modified;
+    h.resumable = !h.if_range().empty();
+    return h;
+}
+
+// Runs once the answer's headers are in, before its first body byte (or after the transfer,
+// for an answer without a body): where the body goes, and from where in the file.
+bool begin_body(Receiver& r) {
+    r.checked_size = true;
+    curl_off_t length = -1;
+    curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (r.memory && length > 0) {
+        r.memory->sized = true;
+        r.memory->bytes.reserve(std::min(static_cast<std::size_t>(length), r.cap));
+    }
+    long status = 0;
+    curl_easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
+    // An error page is no part of the file.
+    if (status >= 400 || status == 304) {
+        r.file = nullptr;
+        r.watch = nullptr;
+        r.digest = nullptr;
+        return true;
+    }
+    if (status == 206 && r.held) {
+        std::uint64_t start = 0, end = 0, total = 0;
+        if (r.offset == 0) {
+            r.bad_range = true;
+            r.bad_range_why = "the server sent a part of the file when the whole was asked for";
+            return false;
+        }
+        if (!parse_content_range(r.content_range, start, end, total) || start != r.offset ||
+            (r.held->length > 0 && total != r.held->length) ||
+            (length >= 0 && static_cast<std::uint64_t>(length) != end - start + 1)) {
+            r.bad_range = true;
+            r.bad_range_why = "the server's part (Content-Range \"" + r.content_range +
+                              "\") does not continue the " + std::to_string(r.offset) + " bytes held";
+            return false;
+        }
+        if (total > r.cap) {
+            r.over_cap = true;
+            return false;
+        }
+        r.base = r.offset;
+        if (r.watch) {
+            r.watch->total.store(total);
+            r.watch->received.store(r.offset);
+        }
+        // The digest covers the whole body: the bytes held first.
+        if (r.digest && r.hashed < r.offset) {
+            Sha256* digest = r.digest;
+            if (!r.file->read_back(
+                    r.hashed, [digest](const unsigned char* data, std::size_t n) { digest->update(data, n); },
+                    r.write_error)) {
+                r.write_failed = true;
+                return false;
+            }
+            r.hashed = r.offset;
+        }
+        return true;
+    }
+    // The whole body: what the part held is of no use now.
+    r.base = 0;
+    if (r.file && r.file->size() > 0 && !r.file->restart(r.write_error)) {
+        r.write_failed = true;
+        return false;
+    }
+    if (r.digest) r.digest->reset();
+    r.hashed = 0;
+    if (r.held) *r.held = {};
+    if (r.watch && r.file) {
+        r.watch->received.store(0);
+        r.watch->total.store(length > 0 ? static_cast<std::uint64_t>(length) : 0);
+    }
+    if (r.file && r.held) {
+        Held next = held_of(r, length > 0 ? static_cast<std::uint64_t>(length) : 0);
+        std::string ignored;  // without its note the part is simply not gone on from
+        if (next.resumable && r.file->write_note(note_text(next, r.source), ignored)) *r.held = next;
+    }
+    return true;
+}
 
 std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
     auto& r = *static_cast<Receiver*>(user);
-    if (!r.checked_size) {
-        r.checked_size = true;
-        curl_off_t length = -1;
-        if (r.memory && curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-            length > 0) {
-            r.memory->sized = true;
-            r.memory->bytes.reserve(std::min(static_cast<std::size_t>(length), r.cap));
-        }
-        // An error page is no part of the file.
-        long status = 0;
-        curl_easy_getinfo(r.curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 400) {
-            r.file = nullptr;
-            r.watch = nullptr;
-        }
-        if (r.watch && r.file && curl_easy_getinfo(r.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-            length > 0)
-            r.watch->total.store(static_cast<std::uint64_t>(length));
-    }
-    if (n > r.cap - r.received) {
+    if (!r.checked_size && !begin_body(r)) return 0;  // ends the transfer with a write error
+    if (n > r.cap - r.base - r.received) {
         r.over_cap = true;
-        return 0;  // ends the transfer with a write error
+        return 0;
     }
     r.received += n;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
@@ -118,17 +357,24 @@ std::size_t on_body(char* data, std::size_t, std::size_t n, void* user) {
         r.write_failed = true;
         return 0;
     }
+    if (r.digest) {
+        r.digest->update(bytes, n);
+        r.hashed += n;
+    }
     if (r.watch) r.watch->received.fetch_add(n);
     return n;
 }
 
-// "ETag: \"abc\"\r\n" -> the value of the two headers a later ranged request would send back.
+// "ETag: \"abc\"\r\n" -> the headers a download reads, of the latest response only.
 std::size_t on_header(char* data, std::size_t, std::size_t n, void* user) {
     auto& r = *static_cast<Receiver*>(user);
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
         r.etag.clear();
         r.last_modified.clear();
+        r.content_range.clear();
+        r.retry_after.clear();
+        r.date.clear();
         return n;
     }
     auto colon = line.find(':');
@@ -138,8 +384,12 @@ std::size_t on_header(char* data, std::size_t, std::size_t n, void* user) {
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    if (value.size() > kMaxHeaderValue) return n;
     if (name == "etag") r.etag = value;
     else if (name == "last-modified") r.last_modified = value;
+    else if (name == "content-range") r.content_range = value;
+    else if (name == "retry-after") r.retry_after = value;
+    else if (name == "date") r.date = value;
     return n;
 }
 
@@ -219,15 +469,77 @@ void init_curl_once() {
 WebClient::WebClient(WebOptions options, platform::Tasks& tasks, platform::Log& log)
     : options_(options), tasks_(tasks), log_(log), stop_(std::make_shared<std::atomic<bool>>(false)) {
     init_curl_once();
+    if (!options_.ca_file.empty()) {
+        int fd = ::open(options_.ca_file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            log_.warning("The CA file \"" + options_.ca_file + "\" cannot be read (" + std::strerror(errno) +
+                         "); HTTPS requests fail until it can");
+        else
+            ::close(fd);
+    }
 }
 
 WebClient::~WebClient() { stop_->store(true); }
 
 namespace {
 
+// What a download adds to its GET: the rest of a part, and the validators of a copy held.
+struct Conditions {
+    std::uint64_t range_from = 0;  // 0: the whole body
+    std::string if_range;
+    std::string if_none_match;
+    std::string if_modified_since;
+};
+
+std::optional<std::string> read_small_file(const std::string& path, std::size_t max_bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buf[65536];
+    while (text.size() <= max_bytes) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (text.size() > max_bytes) return std::nullopt;
+    return text;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A private CA is trusted beside the system's, never instead: the file with the system's
+// folder of certificates, or, on a system with only a bundle file, one blob of both.
+void trust_private_ca(CURL* curl, const WebOptions& options, std::string& blob) {
+    if (options.ca_file.empty()) return;
+    std::string folder = options.system_ca_folder, bundle = options.system_ca_bundle;
+    char* built_in = nullptr;
+    if (folder.empty() && curl_easy_getinfo(curl, CURLINFO_CAPATH, &built_in) == CURLE_OK && built_in) folder = built_in;
+    built_in = nullptr;
+    if (bundle.empty() && curl_easy_getinfo(curl, CURLINFO_CAINFO, &built_in) == CURLE_OK && built_in) bundle = built_in;
+    curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());
+    if (is_directory(folder)) {
+        curl_easy_setopt(curl, CURLOPT_CAPATH, folder.c_str());
+        return;
+    }
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    constexpr std::size_t kMaxCaBytes = std::size_t{16} << 20;
+    auto system = read_small_file(bundle, kMaxCaBytes);
+    auto own = read_small_file(options.ca_file, kMaxCaBytes);
+    // An unreadable private file stays named as the file, so the request fails saying so.
+    if (!system || !own) return;
+    blob = *system + "\n" + *own;
+    curl_blob b{blob.data(), blob.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &b);
+}
+
 // One GET with the body handed to the receiver; the response carries no bytes.
 WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, const std::string& url,
-                     Receiver& receiver) {
+                     Receiver& receiver, const Conditions& conditions = {}) {
     std::string scheme = scheme_of(url);
     if (scheme.empty())
         return network_error("The address \"" + WebClient::redacted(url) + "\" has no scheme (http, https or file)");
@@ -274,8 +586,27 @@ WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, c
     progress.grace_seconds = static_cast<double>(std::max(options.deadline_grace_seconds, 0L));
     progress.min_average = static_cast<double>(std::max(options.min_average_bytes, 1L));
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
+    std::string ca_blob;
+    trust_private_ca(curl, options, ca_blob);
+    std::string range;
+    curl_slist* headers = nullptr;
+    if (conditions.range_from > 0) {
+        range = std::to_string(conditions.range_from) + "-";
+        curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+        if (!conditions.if_range.empty())
+            headers = curl_slist_append(headers, ("If-Range: " + conditions.if_range).c_str());
+    }
+    if (!conditions.if_none_match.empty())
+        headers = curl_slist_append(headers, ("If-None-Match: " + conditions.if_none_match).c_str());
+    if (!conditions.if_modified_since.empty())
+        headers = curl_slist_append(headers, ("If-Modified-Since: " + conditions.if_modified_since).c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     CURLcode code = curl_easy_perform(curl);
+    receiver.code = code;
+    receiver.deadline_passed = progress.deadline_passed;
+    // An answer without a body is set up here: an empty file, a 304, a 416.
+    if (code == CURLE_OK && !receiver.checked_size && !begin_body(receiver)) code = CURLE_WRITE_ERROR;
     WebResponse r;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     std::string refused_redirect;
@@ -288,8 +619,10 @@ WebResponse transfer(const WebOptions& options, const std::atomic<bool>& stop, c
             refused_redirect = at;
     }
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
-    if (code != CURLE_OK && receiver.write_failed) return r;  // the file failed, not the transfer
+    // The file failed, not the transfer; or the answer does not fit the part and is asked again.
+    if (code != CURLE_OK && (receiver.write_failed || receiver.bad_range)) return r;
     if (code != CURLE_OK) {
         r.network_error = true;
         if (receiver.over_cap || code == CURLE_FILESIZE_EXCEEDED)
@@ -328,25 +661,195 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
     return r;
 }
 
+namespace {
+
+bool transient_failure(const Receiver& r) {
+    switch (r.code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return true;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return r.deadline_passed;
+        default:
+            return false;
+    }
+}
+
+bool transient_status(long status) { return status == 429 || status == 502 || status == 503 || status == 504; }
+
+// Waits on a worker, in short steps, until `ms` have passed; false when the app closes or the
+// student cancels meanwhile.
+bool wait_unless_stopped(long long ms, const std::atomic<bool>& stop, const platform::DownloadProgress* watch) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (stop.load() || (watch && watch->cancelled.load())) return false;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= until) return true;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(10)));
+    }
+}
+
+std::string seconds_text(long long ms) {
+    if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    std::string text = std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 + 1000).substr(1);
+    while (text.back() == '0') text.pop_back();
+    return text + " s";
+}
+
+bool hex_digest(const std::string& text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return ascii_digit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+           });
+}
+
+}  // namespace
+
 platform::DownloadResult WebClient::perform_download(const WebOptions& options, const std::atomic<bool>& stop,
                                                      const std::string& url, const platform::DownloadTarget& target) {
     platform::DownloadResult d;
+    std::string want;
+    for (char c : target.sha256) want += static_cast<char>(ascii_alpha(static_cast<unsigned char>(c)) ? (c | 0x20) : c);
+    if (!want.empty() && !hex_digest(want)) {
+        d.save_error = "The SHA-256 the download should have is not 64 hexadecimal digits: \"" +
+                       target.sha256.substr(0, 80) + "\"";
+        return d;
+    }
+    platform::DownloadProgress* watch = target.progress.get();
     PartialFile file;
-    Receiver receiver;
     std::string open_error;
-    if (!target.path.empty() && file.open(target.partial_path, target.path, open_error)) receiver.file = &file;
-    receiver.watch = target.progress.get();
-    d.response = transfer(options, stop, url, receiver);
-    d.attempts = 1;
-    d.cancelled = target.progress && target.progress->cancelled.load() && d.response.network_error;
-    d.size = receiver.received;
-    d.etag = receiver.etag;
-    d.last_modified = receiver.last_modified;
-    if (d.response.network_error || d.response.error_status) return d;  // the partial file goes with `file`
+    bool have_file = !target.path.empty() && file.open(target.partial_path, target.path, open_error, true);
+    const std::string source = sha256_of(url);
+    Held held;
+    // A part goes on only with the note it came with, for this address.
+    if (have_file && file.size() > 0) {
+        auto note = file.read_note(kMaxNoteBytes);
+        if (auto parsed = note ? parse_note(*note, source) : std::nullopt) held = *parsed;
+        else if (!file.restart(open_error)) have_file = false;
+    }
+    std::optional<Sha256> digest;
+    if (!want.empty()) digest.emplace();
+    std::uint64_t hashed = 0;
+    Conditions conditions;
+    if (header_safe(target.if_none_match)) conditions.if_none_match = target.if_none_match;
+    if (header_safe(target.if_modified_since)) conditions.if_modified_since = target.if_modified_since;
+
+    Receiver r;
+    bool started_over = false;
+    int retries = 0;
+    for (;;) {
+        r = Receiver{};
+        r.file = have_file ? &file : nullptr;
+        r.watch = watch;
+        r.held = &held;
+        r.source = source;
+        r.digest = digest ? &*digest : nullptr;
+        r.hashed = hashed;
+        conditions.range_from = 0;
+        conditions.if_range.clear();
+        if (have_file && held.resumable && file.size() > 0) {
+            conditions.range_from = r.offset = file.size();
+            conditions.if_range = held.if_range();
+        }
+        if (watch) {
+            watch->received.store(r.offset);
+            watch->total.store(r.offset > 0 ? held.length : 0);
+        }
+        d.response = transfer(options, stop, url, r, conditions);
+        ++d.attempts;
+        hashed = r.hashed;
+        const bool cancelled = watch && watch->cancelled.load();
+        if (r.bad_range || (d.response.status == 416 && r.offset > 0)) {
+            // The part cannot be gone on from: it goes, and the whole is asked for at once.
+            held = {};
+            hashed = 0;
+            if (digest) digest->reset();
+            if (have_file && !file.restart(r.write_error)) {
+                d.save_error = r.write_error;
+                return d;
+            }
+            if (!started_over && !cancelled && !stop.load()) {
+                started_over = true;
+                continue;
+            }
+            if (r.bad_range) {
+                d.response.network_error = true;
+                d.response.error = "Download stopped: " + r.bad_range_why;
+            }
+        }
+        bool transient = false;
+        if (d.response.network_error)
+            transient = !cancelled && !stop.load() && !r.over_cap && !r.bad_range && transient_failure(r);
+        else if (d.response.error_status)
+            transient = transient_status(d.response.status);
+        if (!transient || retries >= options.max_retries) break;
+
+        long long wait = std::min<long long>(static_cast<long long>(std::max(options.retry_backoff_ms, 0L)) << std::min(retries, 20),
+                                             std::max(options.retry_backoff_cap_ms, 0L));
+        if (d.response.error_status && !r.retry_after.empty()) {
+            if (auto asked = retry_after_ms(r.retry_after, r.date))
+                wait = std::min<long long>(*asked, std::max(options.retry_after_cap_ms, 0L));
+        }
+        d.retries.push_back("Web request for " + redacted(url) + " failed, trying again in " + seconds_text(wait) +
+                            " (retry " + std::to_string(retries + 1) + " of " + std::to_string(options.max_retries) +
+                            "): " + d.response.error);
+        if (!wait_unless_stopped(wait, stop, watch)) {
+            d.response = network_error(stop.load() ? "Download stopped: the app is closing" : "Download cancelled");
+            break;
+        }
+        ++retries;
+    }
+
+    d.cancelled = watch && watch->cancelled.load() && d.response.network_error;
+    d.size = r.base + r.received;
+    d.etag = r.etag;
+    d.last_modified = r.last_modified;
+    if (d.response.status == 206 && d.etag.empty() && d.last_modified.empty()) {
+        d.etag = held.etag;
+        d.last_modified = held.last_modified;
+    }
+    // Cut short or timed out: the bytes stay for the next download, when their note does.
+    const bool interrupted = (d.response.network_error && !d.cancelled && !r.over_cap && !r.write_failed) ||
+                             (d.response.error_status && transient_status(d.response.status));
+    if (d.response.network_error || d.response.error_status) {
+        if (have_file && interrupted && held.resumable && file.size() > 0) file.keep();
+        return d;  // otherwise the partial file goes with `file`
+    }
+    if (d.response.status == 304) {
+        d.not_modified = true;
+        return d;
+    }
     if (target.path.empty()) return d;
-    if (!receiver.file) d.save_error = open_error;
-    else if (receiver.write_failed) d.save_error = receiver.write_error;
-    else d.saved = file.commit(d.save_error);
+    if (!have_file) {
+        d.save_error = open_error;
+        return d;
+    }
+    if (r.write_failed) {
+        d.save_error = r.write_error;
+        return d;
+    }
+    d.resumed_from = r.base;
+    if (digest) {
+        Sha256* h = &*digest;
+        if (hashed < file.size() &&
+            !file.read_back(hashed, [h](const unsigned char* data, std::size_t n) { h->update(data, n); }, d.save_error))
+            return d;
+        std::string got = digest->hex();
+        if (got != want) {
+            d.digest_mismatch = true;
+            d.save_error = "The downloaded file's SHA-256 is " + got + ", not the " + want +
+                           " it should have; it is not kept";
+            file.discard();
+            return d;
+        }
+    }
+    d.saved = file.commit(d.save_error);
     return d;
 }
 
@@ -363,6 +866,9 @@ platform::Async<Result> run_request(platform::Tasks& tasks, platform::Log& log, 
         auto result = std::make_shared<Result>(work());
         tasks.post([&log, state, url, result, response_of] {
             const WebResponse& r = response_of(*result);
+            if constexpr (std::is_same_v<Result, platform::DownloadResult>) {
+                for (const std::string& line : result->retries) log.warning(line);
+            }
             if (r.network_error) log.warning("Web request for " + WebClient::redacted(url) + " failed: " + r.error);
             state->complete(std::move(*result));
         });
@@ -406,6 +912,12 @@ std::string WebClient::redacted(const std::string& url) {
         if (at != std::string::npos && at >= start) out.erase(start, at + 1 - start);
     }
     return out;
+}
+
+std::string WebClient::ca_file_or_environment(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    const char* env = std::getenv("SSL_CERT_FILE");
+    return env ? env : "";
 }
 
 std::string WebClient::file_url(const std::string& path) {

@@ -29,6 +29,20 @@ struct WebOptions {
     // length, or the bytes received so far when there is none) at min_average_bytes a second.
     long deadline_grace_seconds = 60;
     long min_average_bytes = 4096;
+    // A download that fails on the way (cut short, timed out, no connection, 429, 502, 503,
+    // 504) is asked again up to max_retries times, going on from its partial file where it can.
+    // The waits double from retry_backoff_ms up to retry_backoff_cap_ms; a Retry-After of the
+    // server is waited instead, up to retry_after_cap_ms.
+    int max_retries = 3;
+    long retry_backoff_ms = 500;
+    long retry_backoff_cap_ms = 4000;
+    long retry_after_cap_ms = 30'000;
+    // A private CA's certificates (PEM), trusted beside the system's; empty: the system's only.
+    std::string ca_file;
+    // The system's trusted certificates: a folder of hashed names, or, where there is none, one
+    // bundle file. Empty: libcurl's built-in ones.
+    std::string system_ca_folder;
+    std::string system_ca_bundle;
 };
 
 class WebClient final : public platform::Web {
@@ -51,6 +65,8 @@ public:
 
     // The address without its user info, query and fragment: what a log line may show.
     static std::string redacted(const std::string& url);
+    // The CA file of the command line, else the environment's SSL_CERT_FILE, else none.
+    static std::string ca_file_or_environment(const std::string& flag);
     // "file:///a/b%20c.json" for "/a/b c.json"; relative paths are made absolute first.
     static std::string file_url(const std::string& path);
 

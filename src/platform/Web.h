@@ -50,7 +50,7 @@ struct DownloadResult {
     WebResponse response;        // its bytes stay empty: the body went to the file
     bool saved = false;          // the whole body is in place under the target's path
     std::string save_error;      // why it is not, when the transfer itself did not fail
-    std::uint64_t size = 0;      // bytes received
+    std::uint64_t size = 0;      // bytes of the body held, those of a part gone on from included
     // What the server said identifies this body: for asking later for the rest of it.
     std::string etag;
     std::string last_modified;
@@ -64,6 +64,8 @@ struct DownloadResult {
     std::uint64_t resumed_from = 0;
     // Requests made, retries included.
     int attempts = 0;
+    // Why each retry was made and how long it waited, in order; logged when the download ends.
+    std::vector<std::string> retries;
 };
 
 class Web {

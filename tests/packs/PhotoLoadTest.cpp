@@ -121,7 +121,9 @@ TEST(PhotoLoad, AFailedDownloadHidesTheOverlayImportsNothingAndLeavesNoFileBehin
             EXPECT_GT(lines.back().size(), last.size()) << "the error text follows";
         }
 
-        EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), 1) << "one download a press";
+        // One download a press; a body cut short is asked for again within it, up to three retries.
+        const int requests = std::string(c.what) == "closed mid-body" ? 4 : 1;
+        EXPECT_EQ(w.server.hits("/packs/Matematike/m1"), requests) << "one download a press";
         EXPECT_FALSE(fs::exists(w.cache() / "Matematike" / "m1.vexa3d"));
         EXPECT_FALSE(fs::exists(w.cache() / "Matematike" / "m1.vexa3d.part"));
         EXPECT_FALSE(w.active("/App/Loading/Overlay"));
