@@ -271,3 +271,192 @@ TEST(DeployNginx, MenuEntriesDownloadTheirPacksFromIt) {
     // Each was asked for once.
     EXPECT_EQ(nginx.requests().size(), 2u);
 }
+
+namespace {
+
+// A pack large enough to be cut short mid-body: its pages and a stored block of noise.
+void write_large_pack(const fs::path& p, std::size_t noise_bytes) {
+    auto entries = lesson_pack({"001", "002"});
+    std::vector<unsigned char> noise(noise_bytes);
+    std::uint32_t x = 2463534242u;
+    for (auto& b : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = static_cast<unsigned char>(x);
+    }
+    entries.push_back({"noise.bin", std::move(noise), true});
+    fs::create_directories(p.parent_path());
+    write_pack_or_fail(p, entries);
+}
+
+// The one request line of the server's log for this path since `from`.
+std::vector<std::string> requests_for(const NginxServer& nginx, const std::string& path, std::size_t from = 0) {
+    std::vector<std::string> out;
+    const auto lines = nginx.requests();
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find("\"GET " + path + " ") != std::string::npos) out.push_back(lines[i]);
+    return out;
+}
+
+}  // namespace
+
+// A download cut short when the server goes away keeps its bytes; against the server back, the
+// next one asks for the rest only (Range with If-Range) and the server sends just those bytes.
+TEST(DeployNginx, ADownloadCutShortGoesOnWithTheRestOnly) {
+    Content content;
+    const fs::path pack = content.root / "mesime" / "mat-A-tetor-2021-1";
+    write_large_pack(pack, std::size_t{2} << 20);
+    const std::string body = read_file(pack);
+    // Half a megabyte at once, then slowly: the transfer is still running when the server stops.
+    NginxServer nginx(content.root, "limit_rate_after 512k;\nlimit_rate 64k;\n");
+
+    TestRuntime t;
+    engine::WebOptions options;
+    options.max_retries = 0;  // the cut ends the download here; the next press goes on
+    engine::WebClient web(options, t.runtime.scheduler(), t.runtime.log());
+    const fs::path out = make_temp_dir("resumed");
+    auto target = platform::DownloadTarget::beside((out / "mat-A-tetor-2021-1.vexa3d").string());
+    target.progress = std::make_shared<platform::DownloadProgress>();
+
+    auto first = web.download(nginx.url("mesime/mat-A-tetor-2021-1"), target);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (target.progress->received.load() < (512u << 10) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_GE(target.progress->received.load(), 512u << 10) << nginx.error_log();
+    ASSERT_LT(target.progress->received.load(), body.size()) << "the slow part should still be coming";
+    nginx.stop();
+    const platform::DownloadResult& cut = finish(t, first);
+    EXPECT_TRUE(cut.response.network_error);
+    EXPECT_FALSE(cut.saved);
+    EXPECT_FALSE(fs::exists(target.path));
+    ASSERT_TRUE(fs::exists(target.partial_path)) << "the bytes received are kept for the next attempt";
+    const std::uint64_t held = fs::file_size(target.partial_path);
+    ASSERT_GT(held, 0u);
+    ASSERT_LT(held, body.size());
+
+    nginx.start();
+    const std::size_t from = nginx.requests().size();
+    target.progress = std::make_shared<platform::DownloadProgress>();
+    auto second = web.download(nginx.url("mesime/mat-A-tetor-2021-1"), target);
+    const platform::DownloadResult& d = finish(t, second);
+    ASSERT_TRUE(d.saved) << d.response.error << d.save_error;
+    EXPECT_EQ(d.resumed_from, held);
+    EXPECT_EQ(d.response.status, 206);
+    EXPECT_TRUE(read_file(target.path) == body) << "the pieces do not make the pack";
+    EXPECT_FALSE(fs::exists(target.partial_path));
+    EXPECT_NE(load_pack(t, target.path), nullptr);
+
+    // Counted at the server: one ranged request, answered with the missing bytes alone.
+    const auto asked = requests_for(nginx, "/mesime/mat-A-tetor-2021-1", from);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("\" 206 " + std::to_string(body.size() - held) + " "), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("range=\"bytes=" + std::to_string(held) + "-\""), std::string::npos) << asked[0];
+    // The log writes a header's quotes as \x22.
+    std::string etag = cut.etag;
+    for (auto at = etag.find('"'); at != std::string::npos; at = etag.find('"', at)) etag.replace(at, 1, "\\x22");
+    EXPECT_NE(asked[0].find("if_range=\"" + etag + "\""), std::string::npos) << asked[0];
+    fs::remove_all(out);
+}
+
+// The validators saved with a pack make a refresh conditional: unchanged, the server answers 304
+// with no body and the copy stays; changed on the server, the new pack arrives whole.
+TEST(DeployNginx, ARefreshOfAnUnchangedPackCostsA304AndAChangedOneArrives) {
+    Content content;
+    const fs::path pack = content.pack("ushtro/mat-kuiz-1", {"001", "002"});
+    NginxServer nginx(content.root);
+    TestRuntime t;
+    engine::WebClient web(engine::WebOptions{}, t.runtime.scheduler(), t.runtime.log());
+    const fs::path out = make_temp_dir("refreshed");
+    const std::string address = nginx.url("ushtro/mat-kuiz-1");
+
+    auto target = platform::DownloadTarget::beside((out / "mat-kuiz-1.vexa3d").string());
+    auto op = web.download(address, target);
+    const platform::DownloadResult first = finish(t, op);
+    ASSERT_TRUE(first.saved) << first.response.error;
+    const std::string held = read_file(target.path);
+
+    struct Case {
+        const char* name;
+        std::string if_none_match, if_modified_since;
+    };
+    const Case unchanged[] = {{"by its ETag", first.etag, ""},
+                              {"by its date", "", first.last_modified},
+                              {"by both", first.etag, first.last_modified}};
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.name);
+        const std::size_t from = nginx.requests().size();
+        auto refresh = target;
+        refresh.if_none_match = c.if_none_match;
+        refresh.if_modified_since = c.if_modified_since;
+        auto again = web.download(address, refresh);
+        const platform::DownloadResult& d = finish(t, again);
+        EXPECT_TRUE(d.not_modified) << d.response.error;
+        EXPECT_FALSE(d.response.network_error || d.response.error_status);
+        EXPECT_TRUE(read_file(target.path) == held) << "the copy held was touched";
+        EXPECT_FALSE(fs::exists(target.partial_path));
+        const auto asked = requests_for(nginx, "/ushtro/mat-kuiz-1", from);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NE(asked[0].find("\" 304 0 "), std::string::npos) << asked[0];
+    }
+
+    // Corrected on the server: written beside it and renamed over it, as docs/deploy.md says.
+    write_pack_or_fail(content.root / "ushtro" / ".mat-kuiz-1.new", lesson_pack({"001", "002", "003"}));
+    fs::last_write_time(content.root / "ushtro" / ".mat-kuiz-1.new",
+                        fs::last_write_time(pack) + std::chrono::seconds(10));
+    fs::rename(content.root / "ushtro" / ".mat-kuiz-1.new", pack);
+    auto refresh = target;
+    refresh.if_none_match = first.etag;
+    refresh.if_modified_since = first.last_modified;
+    auto changed = web.download(address, refresh);
+    const platform::DownloadResult& d = finish(t, changed);
+    EXPECT_FALSE(d.not_modified);
+    ASSERT_TRUE(d.saved) << d.response.error << d.save_error;
+    EXPECT_EQ(d.response.status, 200);
+    EXPECT_NE(d.etag, first.etag);
+    EXPECT_TRUE(read_file(target.path) == read_file(pack)) << "not the corrected pack";
+    fs::remove_all(out);
+}
+
+// Sidecars made with the command of docs/deploy.md: a pack whose digest agrees is kept; one whose
+// sidecar names another digest is not, and an older copy under its name stays as it was.
+TEST(DeployNginx, ASidecarDigestThatDiffersKeepsNothing) {
+    Content content;
+    content.pack("mesime/mat-A-tetor-2021-1", {"001", "002"});
+    content.pack("mesime/shq-A-tetor-2021-1", {"001", "002", "003"});
+    const Outcome made = run_program("cd '" + content.root.string() +
+                                     "' && find . -type f ! -name '*.sha256' ! -name '*.json' -exec sh -c "
+                                     "'sha256sum \"$1\" | cut -d\" \" -f1 > \"$1.sha256\"' _ {} \\;");
+    ASSERT_EQ(made.code, 0) << made.out;
+    // The second pack's sidecar is left from an earlier copy: the first pack's digest.
+    fs::copy_file(content.root / "mesime" / "mat-A-tetor-2021-1.sha256", content.root / "mesime" / "shq-A-tetor-2021-1.sha256",
+                  fs::copy_options::overwrite_existing);
+    NginxServer nginx(content.root);
+    TestRuntime t;
+    engine::WebClient web(engine::WebOptions{}, t.runtime.scheduler(), t.runtime.log());
+    const fs::path out = make_temp_dir("digests");
+
+    const std::pair<const char*, bool> cases[] = {{"mesime/mat-A-tetor-2021-1", true}, {"mesime/shq-A-tetor-2021-1", false}};
+    for (const auto& [name, kept] : cases) {
+        SCOPED_TRACE(name);
+        auto sidecar = web.get(nginx.url(std::string(name) + ".sha256"));
+        const platform::WebResponse& s = finish(t, sidecar);
+        ASSERT_EQ(s.status, 200);
+        std::string digest(s.bytes.begin(), s.bytes.end());
+        digest.erase(digest.find_last_not_of("\n") + 1);
+        ASSERT_EQ(digest.size(), 64u) << digest;
+
+        auto target = platform::DownloadTarget::beside((out / (fs::path(name).filename().string() + ".vexa3d")).string());
+        write_file(target.path, std::string("the copy held before"));
+        target.sha256 = digest;
+        auto op = web.download(nginx.url(name), target);
+        const platform::DownloadResult& d = finish(t, op);
+        EXPECT_EQ(d.saved, kept) << d.save_error;
+        EXPECT_EQ(d.digest_mismatch, !kept);
+        EXPECT_FALSE(fs::exists(target.partial_path));
+        if (kept) {
+            EXPECT_TRUE(read_file(target.path) == read_file(content.root / name));
+        } else {
+            EXPECT_EQ(read_file(target.path), "the copy held before");
+        }
+    }
+    fs::remove_all(out);
+}
