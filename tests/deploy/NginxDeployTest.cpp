@@ -460,3 +460,52 @@ TEST(DeployNginx, ASidecarDigestThatDiffersKeepsNothing) {
     }
     fs::remove_all(out);
 }
+
+// The TLS site of docs/deploy.md with a certificate from a private CA that the test makes: the
+// app trusts it only when given the CA's certificate, for the settings document and the packs.
+TEST(DeployNginx, HttpsWithAPrivateCaIsTrustedOnlyWithItsCertificate) {
+    Content content;
+    const fs::path pack = content.pack("mesime/mat-A-tetor-2021-1", {"001"});
+    write_file(content.root / "remote-settings.json", std::string("{}"));
+    const fs::path certs = make_temp_dir("private-ca");
+    const std::string d = "'" + certs.string() + "'";
+    const Outcome made = run_program(
+        "set -e; cd " + d + "; "
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj '/CN=provim test CA' "
+        "-addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign; "
+        "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj '/CN=localhost'; "
+        "printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\nextendedKeyUsage=serverAuth\\n' > ext; "
+        "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile ext; "
+        "chmod 644 server.key");
+    ASSERT_EQ(made.code, 0) << made.out;
+    NginxServer nginx(content.root, NginxServer::Tls{certs / "server.pem", certs / "server.key"});
+    TestRuntime t;
+    const fs::path out = make_temp_dir("https-downloads");
+
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "with the CA" : "without it");
+        engine::WebOptions options;
+        options.max_retries = 0;
+        if (trusted) options.ca_file = (certs / "ca.pem").string();
+        engine::WebClient web(options, t.runtime.scheduler(), t.runtime.log());
+
+        auto settings = web.get(nginx.https_base_url() + "remote-settings.json");
+        const platform::WebResponse& s = finish(t, settings);
+        EXPECT_EQ(s.network_error, !trusted) << s.error;
+
+        const auto target = platform::DownloadTarget::beside((out / "mat-A-tetor-2021-1.vexa3d").string());
+        auto op = web.download(nginx.https_base_url() + "mesime/mat-A-tetor-2021-1", target);
+        const platform::DownloadResult& r = finish(t, op);
+        EXPECT_EQ(r.saved, trusted) << r.response.error << r.save_error;
+        if (trusted) {
+            EXPECT_TRUE(read_file(target.path) == read_file(pack));
+        } else {
+            EXPECT_TRUE(r.response.network_error);
+            EXPECT_NE(r.response.error.find("certificate"), std::string::npos) << r.response.error;
+            EXPECT_FALSE(fs::exists(target.path));
+        }
+        EXPECT_FALSE(fs::exists(target.partial_path));
+    }
+    fs::remove_all(out);
+    fs::remove_all(certs);
+}

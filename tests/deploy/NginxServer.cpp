@@ -83,14 +83,17 @@ std::string NginxServer::binary() {
     return {};
 }
 
-NginxServer::NginxServer(fs::path root, std::string http_extra)
-    : root_(std::move(root)), prefix_(make_temp_dir("nginx")), http_extra_(std::move(http_extra)) {
+NginxServer::NginxServer(fs::path root, Tls tls) : NginxServer(std::move(root), std::string(), std::move(tls)) {}
+
+NginxServer::NginxServer(fs::path root, std::string http_extra, std::optional<Tls> tls)
+    : root_(std::move(root)), prefix_(make_temp_dir("nginx")), http_extra_(std::move(http_extra)), tls_(std::move(tls)) {
     if (binary().empty()) throw std::runtime_error(kMissing);
     // When the tests run as root, nginx's workers run as nobody: the files must be readable by all.
     fs::permissions(prefix_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(prefix_ / "temp");
     port_ = free_port();
+    if (tls_) tls_port_ = free_port();
     try {
         launch();
     } catch (...) {
@@ -115,7 +118,13 @@ void NginxServer::launch() {
     for (int attempt = 0;; ++attempt) {
         std::string filled = conf;
         replace_all(filled, "@LISTEN@", "127.0.0.1:" + std::to_string(port_));
-        replace_all(filled, "http {", "http {\n" + http_extra_);
+        std::string extra = http_extra_;
+        if (tls_)
+            extra += "server {\n    listen 127.0.0.1:" + std::to_string(tls_port_) + " ssl;\n    server_name localhost;\n" +
+                     "    ssl_certificate " + tls_->certificate.string() + ";\n    ssl_certificate_key " +
+                     tls_->key.string() + ";\n    root " + root_.string() + ";\n    include " +
+                     (fs::path(PROVIM_SOURCE_DIR) / "deploy" / "nginx" / "provim-content.conf").string() + ";\n}\n";
+        replace_all(filled, "http {", "http {\n" + extra);
         write_file(prefix_ / "nginx.conf", filled);
         std::error_code ec;
         fs::remove(prefix_ / "error.log", ec);
@@ -135,7 +144,7 @@ void NginxServer::launch() {
 
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (accepts(port_)) return;
+            if (accepts(port_) && (!tls_ || accepts(tls_port_))) return;
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
@@ -147,6 +156,7 @@ void NginxServer::launch() {
         stop();
         if (why.find("Address already in use") != std::string::npos && attempt < 5) {
             port_ = free_port();
+            if (tls_) tls_port_ = free_port();
             continue;
         }
         throw std::runtime_error("nginx did not start serving on port " + std::to_string(port_) + ": " + why);
@@ -168,6 +178,8 @@ void NginxServer::start(std::string http_extra) {
 }
 
 std::string NginxServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+std::string NginxServer::https_base_url() const { return "https://localhost:" + std::to_string(tls_port_) + "/"; }
 
 std::string NginxServer::url(const std::string& path) const { return base_url() + path; }
 

@@ -3,6 +3,7 @@
 // (deploy/nginx): run as the test's own user in the foreground, everything it writes (pid, logs,
 // temporary files, the filled-in config) under a temporary prefix of its own.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,10 +12,17 @@ namespace testing_support {
 
 class NginxServer {
 public:
+    // Also served over HTTPS with this certificate (PEM, followed by any intermediate) and key,
+    // on a second port: the TLS site of docs/deploy.md.
+    struct Tls {
+        std::filesystem::path certificate, key;
+    };
+
     // Serves `root` on a free port of 127.0.0.1. `http_extra` is added to the http block (a test's
     // own directives, such as a rate limit). Throws with the reason when nginx is not installed
     // or does not start.
-    explicit NginxServer(std::filesystem::path root, std::string http_extra = {});
+    explicit NginxServer(std::filesystem::path root, std::string http_extra = {}, std::optional<Tls> tls = {});
+    NginxServer(std::filesystem::path root, Tls tls);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -25,6 +33,7 @@ public:
     std::string base_url() const;                    // "http://127.0.0.1:PORT/"
     std::string url(const std::string& path) const;  // base URL + path (no leading "/")
     int port() const { return port_; }
+    std::string https_base_url() const;  // "https://localhost:PORT/", with Tls only
 
     // Fast shutdown: open connections are cut. `start` serves again on the same port, with
     // `http_extra` in place of the earlier one.
@@ -40,7 +49,8 @@ private:
 
     std::filesystem::path root_, prefix_;
     std::string http_extra_;
-    int port_ = 0;
+    std::optional<Tls> tls_;
+    int port_ = 0, tls_port_ = 0;
     pid_t pid_ = -1;
 };
 
