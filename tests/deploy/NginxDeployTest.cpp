@@ -288,7 +288,7 @@ void write_large_pack(const fs::path& p, std::size_t noise_bytes) {
     write_pack_or_fail(p, entries);
 }
 
-// The one request line of the server's log for this path since `from`.
+// The lines of the server's log for GETs of this path, from line `from` on.
 std::vector<std::string> requests_for(const NginxServer& nginx, const std::string& path, std::size_t from = 0) {
     std::vector<std::string> out;
     const auto lines = nginx.requests();
