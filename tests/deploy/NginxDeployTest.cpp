@@ -202,6 +202,8 @@ TEST(DeployNginx, HeadersForCachesConditionalRequestsAndRangesTable) {
         {"pack as a storage link", "mesime%2Fmat-A-tetor-2021-1?alt=media", {}, 200, {{"etag", etag}}, body},
         {"sidecar", "mesime/mat-A-tetor-2021-1.sha256", {}, 200,
          {{"cache-control", "public, no-cache"}, {"content-type", "text/plain"}}, std::string(64, 'a') + "\n"},
+        {"sidecar of a storage link", "mesime%2Fmat-A-tetor-2021-1.sha256?alt=media", {}, 200,
+         {{"content-type", "text/plain"}}, std::string(64, 'a') + "\n"},
         {"settings document", "remote-settings.json", {}, 200,
          {{"cache-control", "public, max-age=60"}, {"content-type", "application/json"}}, "{}"},
         {"the rest from byte 100", "mesime/mat-A-tetor-2021-1", {"Range: bytes=100-"}, 206,
