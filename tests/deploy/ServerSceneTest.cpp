@@ -147,3 +147,22 @@ TEST(DeployScene, BuiltForAServerItHoldsNoFileAddressAndItsRowsDownloadFromIt) {
         EXPECT_NE(asked.find(request), std::string::npos) << request << "\n" << asked;
     for (const fs::path& p : {root, out, cache}) fs::remove_all(p);
 }
+
+// A base URL the app could not download from, or one that would glue pack names onto its last
+// word, stops the script before it writes anything.
+TEST(DeployScene, TheServerUrlMustBeAnHttpBaseUrlTable) {
+    const fs::path out = make_temp_dir("server-url");
+    for (const char* url : {"file:///srv/provim/", "https://content.example.org/provim", "ftp://content.example.org/",
+                            "content.example.org/provim/", "https:///provim/"}) {
+        SCOPED_TRACE(url);
+        const Outcome made = run_program(
+            "python3 " + quoted(fs::path(PROVIM_SOURCE_DIR) / "content/tools/make_demo_scene.py") + " --manifest " +
+            quoted(PROVIM_DEMO_MANIFEST) + " --papers " + quoted(fs::path(PROVIM_SOURCE_DIR) / "content/authoring/papers.json") +
+            " --out " + quoted(out / "raw.json") + " --server-url '" + url + "'");
+        EXPECT_NE(made.code, 0);
+        EXPECT_NE(made.out.find("--server-url needs an http or https base URL ending in /"), std::string::npos) << made.out;
+        EXPECT_FALSE(fs::exists(out / "raw.json"));
+        EXPECT_FALSE(fs::exists(out / "server-settings.json"));
+    }
+    fs::remove_all(out);
+}
