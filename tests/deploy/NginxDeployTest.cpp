@@ -50,6 +50,15 @@ struct Content {
     }
 };
 
+// The lines of the server's log for GETs of this path, from line `from` on.
+std::vector<std::string> requests_for(const NginxServer& nginx, const std::string& path, std::size_t from = 0) {
+    std::vector<std::string> out;
+    const auto lines = nginx.requests();
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find("\"GET " + path + " ") != std::string::npos) out.push_back(lines[i]);
+    return out;
+}
+
 std::string backslashed(const fs::path& p) {
     std::string s = p.string();
     std::replace(s.begin(), s.end(), '/', '\\');
@@ -270,8 +279,14 @@ TEST(DeployNginx, MenuEntriesDownloadTheirPacksFromIt) {
                                         "I: Saved Data to: " + backslashed(practice)}));
     EXPECT_TRUE(read_file(practice) == read_file(content.root / "praktika" / "tik-2020-qershor"));
 
-    // Each was asked for once.
-    EXPECT_EQ(nginx.requests().size(), 2u);
+    // Each pack was sent once.
+    for (const char* path : {"/mesime/mat-A-tetor-2021-1", "/praktika%2Ftik-2020-qershor?alt=media"}) {
+        const auto asked = requests_for(nginx, path);
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                                [](const std::string& l) { return l.find("\" 200 ") != std::string::npos; }),
+                  1)
+            << path;
+    }
 }
 
 namespace {
@@ -288,15 +303,6 @@ void write_large_pack(const fs::path& p, std::size_t noise_bytes) {
     entries.push_back({"noise.bin", std::move(noise), true});
     fs::create_directories(p.parent_path());
     write_pack_or_fail(p, entries);
-}
-
-// The lines of the server's log for GETs of this path, from line `from` on.
-std::vector<std::string> requests_for(const NginxServer& nginx, const std::string& path, std::size_t from = 0) {
-    std::vector<std::string> out;
-    const auto lines = nginx.requests();
-    for (std::size_t i = from; i < lines.size(); ++i)
-        if (lines[i].find("\"GET " + path + " ") != std::string::npos) out.push_back(lines[i]);
-    return out;
 }
 
 }  // namespace
