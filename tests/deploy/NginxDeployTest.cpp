@@ -411,6 +411,7 @@ TEST(DeployNginx, ARefreshOfAnUnchangedPackCostsA304AndAChangedOneArrives) {
     fs::last_write_time(content.root / "ushtro" / ".mat-kuiz-1.new",
                         fs::last_write_time(pack) + std::chrono::seconds(10));
     fs::rename(content.root / "ushtro" / ".mat-kuiz-1.new", pack);
+    nginx.share(pack);
     auto refresh = target;
     refresh.if_none_match = first.etag;
     refresh.if_modified_since = first.last_modified;

@@ -66,7 +66,20 @@ std::string text_of(const fs::path& p) {
     return out.str();
 }
 
+const auto kReadable = fs::perms::others_read | fs::perms::group_read;
+const auto kEnterable = kReadable | fs::perms::others_exec | fs::perms::group_exec;
+
 }  // namespace
+
+void NginxServer::share(const fs::path& p) const {
+    // Run by root, nginx's workers run as nobody: what they read must be readable by all,
+    // whatever the umask made of it.
+    if (::geteuid() != 0) return;
+    fs::permissions(p, fs::is_directory(p) ? kEnterable : kReadable, fs::perm_options::add);
+    if (fs::is_directory(p))
+        for (const auto& e : fs::recursive_directory_iterator(p))
+            fs::permissions(e.path(), e.is_directory() ? kEnterable : kReadable, fs::perm_options::add);
+}
 
 std::string NginxServer::binary() {
     std::vector<std::string> dirs;
@@ -88,9 +101,8 @@ NginxServer::NginxServer(fs::path root, Tls tls) : NginxServer(std::move(root), 
 NginxServer::NginxServer(fs::path root, std::string http_extra, std::optional<Tls> tls)
     : root_(std::move(root)), prefix_(make_temp_dir("nginx")), http_extra_(std::move(http_extra)), tls_(std::move(tls)) {
     if (binary().empty()) throw std::runtime_error(kMissing);
-    // When the tests run as root, nginx's workers run as nobody: the files must be readable by all.
-    fs::permissions(prefix_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(prefix_, kEnterable, fs::perm_options::add);
+    share(root_);
     fs::create_directories(prefix_ / "temp");
     port_ = free_port();
     if (tls_) tls_port_ = free_port();

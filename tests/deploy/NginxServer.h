@@ -42,6 +42,9 @@ public:
 
     // One line per request answered: `"GET /path HTTP/1.1" STATUS BODY_BYTES range="..." ...`.
     std::vector<std::string> requests() const;
+    // A file or folder the test put in the served folder after the start: readable by the
+    // server's workers too (the start does this for what is there already).
+    void share(const std::filesystem::path& p) const;
     std::string error_log() const;
 
 private:

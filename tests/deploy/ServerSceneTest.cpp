@@ -58,6 +58,7 @@ TEST(DeployScene, BuiltForAServerItHoldsNoFileAddressAndItsRowsDownloadFromIt) {
         quoted(out / "author-data") + " --save " + quoted(out / "scene.json") + " --server-url " + base +
         " --server-settings " + quoted(root / "remote-settings.json"));
     ASSERT_EQ(made.code, 0) << made.out;
+    nginx.share(root / "remote-settings.json");
 
     const json scene = json::parse(read_file(out / "scene.json"));
     each_string(scene, [](const std::string& s) { EXPECT_NE(s.rfind("file:", 0), 0u) << "a file address is left: " << s; });
