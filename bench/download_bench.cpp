@@ -3,7 +3,12 @@
 // and the memory a download takes, measured in a child process so the server's copy of the pack
 // is not counted.
 //
-// Goals: download and save at most 2x the plain write; peak memory growth at most 0.1x the pack.
+// Then, in interleaved runs whose medians are compared: a download whose progress the main
+// thread reads on every pass of its loop, as a frame would, against the same download unwatched;
+// and a download that goes on from a part holding half the bytes against a whole one.
+//
+// Goals: download and save at most 2x the plain write; peak memory growth at most 0.1x the pack;
+// watched at most 1.05x unwatched; going on from half at most 0.55x the whole.
 // The program exits with status 1 when a goal is missed.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +26,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/LogHub.h"
@@ -36,10 +42,15 @@ namespace {
 constexpr std::size_t kPackBytes = std::size_t{32} << 20;
 constexpr double kTimeGoal = 2.0;
 constexpr double kMemoryGoal = 0.1;
+constexpr double kWatchGoal = 1.05;
+constexpr double kResumeGoal = 0.55;
+constexpr int kInterleavedRuns = 40;
 
 struct Fixture {
     fs::path folder;
     std::string pack;  // incompressible bytes, like the JPEG pages of a real pack
+    std::shared_ptr<const std::string> shared;
+    std::atomic<bool> cut_next{false};
     LoopbackServer server;
 
     Fixture() {
@@ -56,6 +67,13 @@ struct Fixture {
         server.route("/Mat/ushtrime1-unsized",
                      LoopbackServer::Reply::raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + pack));
         server.route("/warm-up", LoopbackServer::Reply::ok("x"));
+        // The same pack as a static server serves it; cut at half while `cut_next` is set.
+        shared = std::make_shared<const std::string>(pack);
+        server.route("/Mat/ushtrime2", [this](const LoopbackServer::Request& q) {
+            LoopbackServer::Resource r{shared, "\"p2\"", "", "", LoopbackServer::Resource::Ranges::honoured,
+                                       cut_next.load() ? kPackBytes / 2 : 0};
+            return r.answer(q);
+        });
     }
     ~Fixture() {
         std::error_code ec;
@@ -153,6 +171,94 @@ void BM_DownloadNowhere(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPackBytes));
 }
+
+// One download through the scheduler with the main thread looping meanwhile; with a progress
+// to watch, each pass reads it as a frame would. Seconds, or -1 when it failed.
+double timed_download(engine::Scheduler& scheduler, engine::WebClient& web, const std::string& url,
+                      const platform::DownloadTarget& target) {
+    auto start = std::chrono::steady_clock::now();
+    auto op = web.download(url, target);
+    std::uint64_t shown = 0;
+    while (!op.done()) {
+        if (target.progress) shown += target.progress->received.load() * 100 / std::max<std::uint64_t>(target.progress->total.load(), 1);
+        scheduler.drain(false);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    benchmark::DoNotOptimize(shown);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return op.value().saved ? took.count() : -1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Interleaved {
+    double watched = 0, unwatched = 0, resumed = 0, whole = 0;  // medians, seconds
+    double watch_ratio = 0, resume_ratio = 0;                    // medians of each round's ratio
+    bool failed = false;
+};
+
+// Each round runs the four downloads one after another, so the machine's drifts reach them alike.
+Interleaved run_interleaved() {
+    engine::LogHub log;
+    engine::Scheduler scheduler(log, 2);
+    engine::WebOptions options;
+    options.max_retries = 0;  // the cut that makes the half part ends its download
+    engine::WebClient web(options, scheduler, log);
+    const fs::path folder = fixture->folder / "interleaved";
+    fs::create_directories(folder);
+    const std::string target = (folder / "ushtrime2.vexa3d").string();
+    const std::string url = fixture->server.url("/Mat/ushtrime2");
+    std::vector<double> watched, unwatched, resumed, whole;
+    Interleaved out;
+    auto note = [&](std::vector<double>& into, double seconds) {
+        if (seconds < 0) out.failed = true;
+        into.push_back(seconds);
+        fs::remove(target);
+    };
+    const auto plain = platform::DownloadTarget::beside(target);
+    auto seen = plain;
+    seen.progress = std::make_shared<platform::DownloadProgress>();
+    auto go_on_from_half = [&] {
+        // Not timed: a download cut at half leaves its part and note.
+        fixture->cut_next = true;
+        timed_download(scheduler, web, url, plain);
+        fixture->cut_next = false;
+        if (fs::file_size(plain.partial_path) != kPackBytes / 2) out.failed = true;
+        note(resumed, timed_download(scheduler, web, url, plain));
+    };
+    // Each pair in turn first and second: the one after a download meets the disk still busy.
+    for (int i = 0; i < kInterleavedRuns; ++i) {
+        if (i % 2 == 0) {
+            note(watched, timed_download(scheduler, web, url, seen));
+            note(unwatched, timed_download(scheduler, web, url, plain));
+            note(whole, timed_download(scheduler, web, url, plain));
+            go_on_from_half();
+        } else {
+            note(unwatched, timed_download(scheduler, web, url, plain));
+            note(watched, timed_download(scheduler, web, url, seen));
+            go_on_from_half();
+            note(whole, timed_download(scheduler, web, url, plain));
+        }
+    }
+    out.watched = median(watched);
+    out.unwatched = median(unwatched);
+    out.resumed = median(resumed);
+    out.whole = median(whole);
+    // The verdicts compare within each round, where the two runs met the same machine.
+    std::vector<double> watch_ratios, resume_ratios;
+    for (int i = 0; i < kInterleavedRuns; ++i) {
+        watch_ratios.push_back(watched[i] / unwatched[i]);
+        resume_ratios.push_back(resumed[i] / whole[i]);
+    }
+    out.watch_ratio = median(watch_ratios);
+    out.resume_ratio = median(resume_ratios);
+    return out;
+}
+
+const char* verdict(bool met) { return met ? "PASS" : "MISS"; }
 
 // "VmHWM:   123456 kB" -> bytes.
 long long status_field(const char* name) {
@@ -272,6 +378,7 @@ int main(int argc, char** argv) {
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
+    Interleaved runs = run_interleaved();
     fixture = nullptr;
 
     bool missed = false;
@@ -279,12 +386,26 @@ int main(int argc, char** argv) {
     auto download = recorder.seconds.find("BM_DownloadAndSave");
     if (plain != recorder.seconds.end() && download != recorder.seconds.end()) {
         double ratio = download->second / plain->second;
-        std::printf("download and save / write, flush, rename: %.2fx (goal at most %.1fx)\n", ratio, kTimeGoal);
+        std::printf("download and save / write, flush, rename: %.2fx (goal at most %.1fx) %s\n", ratio, kTimeGoal,
+                    verdict(ratio <= kTimeGoal));
         missed |= ratio > kTimeGoal;
     }
     for (const auto& [name, x] : recorder.x_pack) {
-        std::printf("%s: peak memory growth %.3fx the pack (goal at most %.1fx)\n", name.c_str(), x, kMemoryGoal);
+        std::printf("%s: peak memory growth %.3fx the pack (goal at most %.1fx) %s\n", name.c_str(), x, kMemoryGoal,
+                    verdict(x <= kMemoryGoal));
         missed |= x > kMemoryGoal;
     }
+    if (runs.failed) {
+        std::printf("interleaved downloads: one failed\n");
+        return 1;
+    }
+    double watch = runs.watch_ratio, resume = runs.resume_ratio;
+    std::printf("32 MB download, progress read every pass / unwatched (medians %.1f / %.1f ms): %.3fx (goal at most "
+                "%.2fx) %s\n",
+                runs.watched * 1e3, runs.unwatched * 1e3, watch, kWatchGoal, verdict(watch <= kWatchGoal));
+    std::printf("going on from half the bytes / the whole download (medians %.1f / %.1f ms): %.3fx (goal at most "
+                "%.2fx) %s\n",
+                runs.resumed * 1e3, runs.whole * 1e3, resume, kResumeGoal, verdict(resume <= kResumeGoal));
+    missed |= watch > kWatchGoal || resume > kResumeGoal;
     return missed ? 1 : 0;
 }

@@ -206,7 +206,8 @@ bool PartialFile::open(const std::string& partial_path, const std::string& final
     // A note without bytes to go on from tells nothing.
     if (held == 0) remove_note();
     size_ = static_cast<std::uint64_t>(held);
-    written_back_ = 0;
+    // Bytes an earlier download kept were flushed when it kept them.
+    written_back_ = size_;
     buffer_.reserve(buffer_size);
     return true;
 }

@@ -34,6 +34,7 @@ WebOptions web_options(const RuntimeOptions& o) {
     // fetched over the network must not make the app read local files.
     w.allow_file_urls = o.allow_file_urls || o.settings_url.empty();
     w.max_bytes = static_cast<std::size_t>(std::max(o.max_download_mb, 1)) << 20;
+    w.ca_file = WebClient::ca_file_or_environment(o.ca_file);
     return w;
 }
 

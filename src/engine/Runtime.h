@@ -41,6 +41,8 @@ struct RuntimeOptions {
     std::string settings_url;
     // File URLs are allowed only for bundled offline content.
     bool allow_file_urls = false;
+    // A private CA trusted beside the system's (PEM); empty: SSL_CERT_FILE, else none.
+    std::string ca_file;
     int max_download_mb = 512;
     int image_cache_mb = 64;
     // Collation locale; empty: the environment's.

@@ -14,6 +14,7 @@ const char* runtime_flags_usage =
     "  --package-dir DIR    the package data folder with the shipped packs\n"
     "  --settings-url URL   the remote settings document (default: the bundled one)\n"
     "  --allow-file-urls    let downloads read file URLs (offline content)\n"
+    "  --ca-file PATH       trust this CA (PEM) beside the system's (default $SSL_CERT_FILE)\n"
     "  --max-download-mb N  largest download accepted (default 512)\n"
     "  --image-cache-mb N   memory for decoded pages (default 64)\n"
     "  --locale NAME        the locale for sorting names (default: the environment's)\n"
@@ -39,7 +40,7 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
         return true;
     }
     static const char* valued[] = {"--seed", "--builtins", "--data-dir", "--package-dir", "--settings-url",
-                                   "--max-download-mb", "--image-cache-mb", "--locale", "--ads"};
+                                   "--ca-file", "--max-download-mb", "--image-cache-mb", "--locale", "--ads"};
     bool known = false;
     for (const char* v : valued) known = known || a == v;
     if (!known) return false;
@@ -63,6 +64,9 @@ bool parse_runtime_flag(int argc, char** argv, int& i, engine::RuntimeOptions& o
         o.package_dir = v;
     } else if (a == "--settings-url") {
         o.settings_url = v;
+    } else if (a == "--ca-file") {
+        if (v.empty()) error = "--ca-file needs the path of a PEM file";
+        else o.ca_file = v;
     } else if (a == "--locale") {
         o.locale = v;
     } else if (a == "--ads") {

@@ -285,6 +285,9 @@ TEST(WebClient, DownloadsBecomeTheirFileOnlyWhenCompleteTable) {
 
     engine::WebOptions options;
     options.max_bytes = std::size_t{4} << 20;
+    // Bodies cut short are asked again: quickly, here.
+    options.retry_backoff_ms = 1;
+    options.retry_backoff_cap_ms = 1;
     engine::WebClient web(options, t.runtime.scheduler(), t.runtime.log());
 
     struct Case {

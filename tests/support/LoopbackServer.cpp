@@ -6,6 +6,8 @@
 #include <openssl/ssl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -232,6 +234,12 @@ void LoopbackServer::pause(std::chrono::milliseconds d) {
 
 void LoopbackServer::serve(int fd) {
     if (!tls_context_) return serve_on(fd, nullptr);
+    // TLS writes go through write(), not send(MSG_NOSIGNAL): a client that hung up must end
+    // this connection, not the process.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     // A client that refuses the certificate ends the handshake; a silent one is not waited for.
     timeval limit{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
