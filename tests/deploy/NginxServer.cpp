@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +19,6 @@
 #include <thread>
 
 #include "support/TestRuntime.h"
-
-extern char** environ;
 
 namespace testing_support {
 
@@ -146,13 +145,23 @@ void NginxServer::launch() {
         std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("-p"), const_cast<char*>(p.c_str()),
                                    const_cast<char*>("-c"), const_cast<char*>(c.c_str()), const_cast<char*>("-e"),
                                    const_cast<char*>(e.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) throw std::runtime_error("could not start " + program + ": " + std::strerror(rc));
+        // A test that crashes takes its server with it: the child asks for SIGTERM when its
+        // parent dies. Only async-signal-safe calls between fork and exec.
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ < 0) throw std::runtime_error("could not start " + program + ": " + std::strerror(errno));
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                ::dup2(fd, STDOUT_FILENO);
+                ::dup2(fd, STDERR_FILENO);
+                ::close(fd);
+            }
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
 
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (std::chrono::steady_clock::now() < deadline) {
