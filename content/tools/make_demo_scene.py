@@ -10,12 +10,15 @@ runs it and has provim-author save the result in stable form as <build>/content/
     python3 content/tools/make_demo_scene.py --manifest build/content/demo-content.json \
         --papers content/authoring/papers.json --out raw.json --ops ops.txt \
         --author build/provim-author --data-dir build/content/author-data --save demo.scene.json
+With --server-url URL the rows are written for a content server at that base URL instead of the
+bundled folder (docs/deploy.md).
 """
 import argparse
 import json
 import os
 import subprocess
 import sys
+import urllib.parse
 
 PRIMARY = "#1E5BC6"
 TEXT = "#1F2937"
@@ -1109,6 +1112,48 @@ def main(manifest, records):
     return {"objects": [app, authoring]}, ops
 
 
+def for_server(manifest, url, bundled_settings, settings_out):
+    # The scene for a content server: every address of the manifest that starts with the bundled
+    # folder's file URL is written against `url` instead, and the settings document the server
+    # serves (the bundled one, its base URLs turned to `url`) goes to `settings_out`. The
+    # authoring run reads that document, so the entries' first base URL is the server's too.
+    # Gives the manifest and the flags for provim-author.
+    parts = urllib.parse.urlsplit(url)
+    if parts.scheme not in ("http", "https") or not parts.netloc or not url.endswith("/"):
+        raise SystemExit(f"make_demo_scene: --server-url needs an http or https base URL ending in /: {url!r}")
+    old = manifest["base_url"]
+
+    def rebased(v):
+        if isinstance(v, str):
+            return url + v[len(old):] if v.startswith(old) else v
+        if isinstance(v, list):
+            return [rebased(x) for x in v]
+        if isinstance(v, dict):
+            return {k: rebased(x) for k, x in v.items()}
+        return v
+
+    with open(bundled_settings, encoding="utf-8") as f:
+        settings = json.load(f)
+    settings.update({"urlAndroid": url, "urlIOS": url})
+    with open(settings_out, "w", encoding="utf-8") as f:
+        json.dump(settings, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    return rebased(manifest), ["--settings-url", "file://" + urllib.parse.quote(os.path.abspath(settings_out))]
+
+
+def file_addresses(path):
+    # The file addresses a written scene still holds: none may be left in a scene for a server.
+    def strings(v):
+        if isinstance(v, str):
+            yield v
+        elif isinstance(v, (list, dict)):
+            for x in (v.values() if isinstance(v, dict) else v):
+                yield from strings(x)
+
+    with open(path, encoding="utf-8") as f:
+        return [v for v in strings(json.load(f)) if v.lower().startswith("file:")]
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", required=True, help="the demo content manifest (demo-content.json)")
@@ -1118,9 +1163,18 @@ if __name__ == "__main__":
     parser.add_argument("--author", help="provim-author: run the operations on the scene written and save the result")
     parser.add_argument("--data-dir", help="the authoring run's data folder")
     parser.add_argument("--save", help="where the authoring run saves the scene the app ships")
+    parser.add_argument("--server-url", help="write every row's address against this content server base URL "
+                                             "(http or https, ending in /) instead of the bundled folder")
+    parser.add_argument("--server-settings", help="with --server-url: where to write the settings document for the "
+                                                  "server (default: server-settings.json beside --out)")
     args = parser.parse_args()
     with open(args.manifest, encoding="utf-8") as f:
         manifest = json.load(f)
+    author_flags = []
+    if args.server_url:
+        manifest, author_flags = for_server(
+            manifest, args.server_url, os.path.join(os.path.dirname(args.manifest), "remote-settings.json"),
+            args.server_settings or os.path.join(os.path.dirname(args.out), "server-settings.json"))
     with open(args.papers, encoding="utf-8") as f:
         records = json.load(f)["Testet"]
     scene, ops = main(manifest, records)
@@ -1130,6 +1184,12 @@ if __name__ == "__main__":
         with open(args.ops, "w", encoding="utf-8") as f:
             f.write("".join(op + "\n" for op in ops))
     if args.author:
-        command = [args.author] + (["--data-dir", args.data_dir] if args.data_dir else []) + \
+        command = [args.author] + (["--data-dir", args.data_dir] if args.data_dir else []) + author_flags + \
                   ["--scene", args.out] + ops + ["--save", args.save]
-        sys.exit(subprocess.run(command).returncode)
+        code = subprocess.run(command).returncode
+        if code or not args.server_url:
+            sys.exit(code)
+    if args.server_url:
+        left = file_addresses(args.save if args.author else args.out)
+        if left:
+            sys.exit(f"make_demo_scene: the scene for {args.server_url} still holds file addresses: {', '.join(left)}")
