@@ -663,10 +663,10 @@ WebResponse WebClient::perform(const WebOptions& options, const std::atomic<bool
 
 namespace {
 
+// A refused connection and a name that does not resolve are answers, not accidents on the
+// way: an offline phone tells its student at once instead of after every wait.
 bool transient_failure(const Receiver& r) {
     switch (r.code) {
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:

@@ -282,7 +282,7 @@ TEST(WebClientTransfer, RetriesStopAtTheirBoundAndSkipFinalAnswersTable) {
         {"503 every time", server.url("/busy"), "/busy", 4, false, 503, 0},
         {"502 every time", server.url("/bad-gateway"), "/bad-gateway", 4, false, 502, 0},
         {"cut short every time", server.url("/cut"), "/cut", 4, false, 200, 0},
-        {"connection refused", refused, "", 4, false, 0, 0},
+        {"connection refused: final", refused, "", 1, false, 0, 0},
         {"404", server.url("/missing"), "/missing", 1, false, 404, 0},
         {"500", server.url("/broken"), "/broken", 1, false, 500, 0},
         {"503, then the file", server.url("/busy-then-ok"), "/busy-then-ok", 2, true, 200, 0},
