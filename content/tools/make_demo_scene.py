@@ -254,6 +254,13 @@ def quiz_card(k, pack):
         obj("Rows", stretch(24, 24, 26, 26), [], [quiz_row])])
 
 
+def with_pack_status(row, path, away, here):
+    # A row whose pack is downloaded: its subtitle says "away" until the pack is in the pack
+    # cache and "here" once it is (PackStatus reads the cache at start and hears each open).
+    row["components"].append({"type": "PackStatus", "Label": f"{path}/Subtitle", "Away": away, "Here": here})
+    return row
+
+
 def entry_row(name, path, title, subtitle, badge, colour, entry_fields, op="LoadPhotos"):
     # Practice and paper rows: a card whose press runs the entry.
     return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], op)], height=180,
@@ -286,10 +293,13 @@ def lists_screen(manifest):
         elif p["kind"] == "practice" and p["entry"] == "LocalFiles":
             # Its pack is saved and looked for under the link's name, which is also its name here.
             name = p["row"]["object_name"]
-            practice.append(entry_row(name, f"{LISTS}/Scroll/Practice/{name}", p["title"],
-                                      f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe · shkarkohet", badge, colour,
-                                      {"type": "LocalFiles", "mUri": p["row"]["mUri"], "missing": p["row"]["missing"],
-                                       "urdu": p["row"]["urdu"]}, op="Load"))
+            path = f"{LISTS}/Scroll/Practice/{name}"
+            about = f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe"
+            practice.append(with_pack_status(
+                entry_row(name, path, p["title"], f"{about} · shkarkohet", badge, colour,
+                          {"type": "LocalFiles", "mUri": p["row"]["mUri"], "missing": p["row"]["missing"],
+                           "urdu": p["row"]["urdu"]}, op="Load"),
+                path, f"{about} · shkarkohet", f"{about} · në telefon"))
         elif p["kind"] == "builtin-practice":
             name = p["id"].replace("builtin-practice-", "Holder-")
             path = f"{LISTS}/Scroll/Practice/{name}"
@@ -349,7 +359,7 @@ def lesson_template(code, name):
     # The downloaded-lesson row PhotoGenerator copies: ChildObjects child 0 is the title (month
     # and year), child 1 the number badge.
     path = f"{AUTHORING}/Templates/{name}"
-    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
+    return with_pack_status(obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
                [image(LIGHT_ROW, 24), {"type": "PhotoLoad", "Folder": "", "Name": ""},
                 control(call(path, "PhotoLoad", "LoadPhotos")),
                 {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"},
@@ -358,7 +368,8 @@ def lesson_template(code, name):
                 obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label("", 38, TEXT, "left", True)]),
                 obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
                     [label("Shkarkohet herën e parë", 30, SECONDARY, "left", valign="top")]),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])]),
+        path, "Shkarkohet herën e parë", "Në telefon")
 
 
 def lesson_generators(manifest):

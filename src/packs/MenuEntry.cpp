@@ -6,6 +6,7 @@
 #include "navigation/ButtonAnimationHandler.h"
 #include "packs/LinkName.h"
 #include "packs/PackFreshness.h"
+#include "packs/PackStatus.h"
 #include "platform/Component.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -276,6 +277,7 @@ platform::Task<> LoadObject(MenuEntry e, bool after_download) {
         e.self->log().warning("Pack " + path + " not loaded: the pack has no pages");
         e.bundle->reset();
     }
+    report_pack_tried(*e.self, static_cast<bool>(*e.bundle));
     if (*e.bundle) {
         if (progress) progress->set_fill(kProgressHeld);
         if (!after_download) check_cached_pack(e, path);

@@ -3,6 +3,7 @@
 #include "packs/FilesSet.h"
 #include "packs/Load.h"
 #include "packs/LocalFiles.h"
+#include "packs/PackStatus.h"
 #include "packs/PhotoLoad.h"
 #include "packs/QuizLoad.h"
 #include "packs/a123.h"
@@ -15,4 +16,5 @@ void register_packs_components(platform::Registry& r) {
     r.add<Load>();
     r.add<FilesSet>();
     r.add<a123>();
+    r.add<PackStatus>();
 }

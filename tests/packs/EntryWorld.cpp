@@ -165,7 +165,7 @@ std::string lesson_row(const std::string& name, const std::string& entry_json) {
 }
 
 EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>& base, const std::string& quiz_rows,
-                       std::uint64_t seed)
+                       std::uint64_t seed, const std::optional<std::filesystem::path>& data)
     : packages(make_temp_dir("packages")) {
     const std::string url = base.value_or(base_url());
     server.route("/settings.json", LoopbackServer::Reply::ok(R"({"urlAndroid": ")" + url + R"(", "urlIOS": ")" +
@@ -174,7 +174,9 @@ EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>
         o.settings_url = server.url("/settings.json");
         o.package_dir = packages.string();
         o.seed = seed;
+        if (data) o.data_dir = data->string();
     });
+    data_folder = data.value_or(t->data);
     write_file(t->builtins / "title.png", png_image(200, 100, {30, 90, 200, 255}));
     write_file(t->builtins / "help0.png", png_image(12, 12, {0, 0, 0, 255}));
     write_file(t->builtins / "help1.png", png_image(12, 12, {255, 0, 0, 255}));

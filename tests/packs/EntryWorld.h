@@ -32,17 +32,20 @@ inline constexpr const char* kQuizList = "/App/Quizzes/List/";
 struct EntryWorld {
     LoopbackServer server;
     std::filesystem::path packages;
+    std::filesystem::path data_folder;
     std::optional<TestRuntime> t;
 
     // Serves a settings document whose base URLs are this server's "/packs/" (or `base`), loads
     // the scene with these lesson rows and quiz rows, its random generators seeded with `seed`,
     // and lets the fetches of its entries complete.
+    // With `data`, the app's persistent data folder is that one (an earlier run's), not its own.
     explicit EntryWorld(const std::string& rows, const std::optional<std::string>& base = std::nullopt,
-                        const std::string& quiz_rows = "", std::uint64_t seed = 7);
+                        const std::string& quiz_rows = "", std::uint64_t seed = 7,
+                        const std::optional<std::filesystem::path>& data = std::nullopt);
     ~EntryWorld();
 
     std::string base_url() const { return server.url("/packs/"); }
-    std::filesystem::path cache() const { return t->data / "AssetData"; }
+    std::filesystem::path cache() const { return data_folder / "AssetData"; }
 
     platform::SceneObject& at(const std::string& path) { return t->at(path); }
     template <class T>
