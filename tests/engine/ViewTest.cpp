@@ -1,4 +1,5 @@
-// The drawn view from scripts: taps, touches that press or drag, screenshots, orientation.
+// The drawn view from scripts and the window: taps, touches that press or drag, the mouse wheel,
+// screenshots, orientation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
