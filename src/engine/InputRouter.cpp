@@ -19,6 +19,8 @@ namespace {
 
 // A finger that moves less than this (pixels) is still a tap.
 constexpr float kTapSlop = 14;
+// How far one notch of a mouse wheel scrolls (interface units).
+constexpr float kWheelNotch = 120;
 
 }  // namespace
 
@@ -106,8 +108,10 @@ bool InputRouter::tap(platform::Scene& scene, Vec2 screen) {
     return true;
 }
 
-void InputRouter::wheel(platform::Scene& scene, Vec2 screen, float steps) {
-    if (auto* sv = scroll_at(scene, screen)) sv->drag_by({0, steps * 120.0f});
+void InputRouter::wheel(platform::Scene& scene, Vec2 screen, Vec2 notches) {
+    // Content moves against the wheel: right shows what is right of it, towards the user what
+    // is below it (world y grows upwards).
+    if (auto* sv = scroll_at(scene, screen)) sv->drag_by({-notches.x * kWheelNotch, -notches.y * kWheelNotch});
 }
 
 }  // namespace engine

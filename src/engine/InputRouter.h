@@ -27,8 +27,10 @@ public:
     // A press at a point of the screen (pixels, origin top-left): hit-tested, then pressed.
     // True when it reached a control.
     bool tap(platform::Scene& scene, platform::Vec2 screen);
-    // Mouse wheel over a point (pixels, origin top-left); positive scrolls the content up.
-    void wheel(platform::Scene& scene, platform::Vec2 screen, float steps);
+    // Mouse wheel over a point (pixels, origin top-left), in notches: x positive to the right,
+    // y positive away from the user. The scroll view there scrolls as desktop programs do: a
+    // turn towards the user moves its content up, bringing what is below into view.
+    void wheel(platform::Scene& scene, platform::Vec2 screen, platform::Vec2 notches);
 
 private:
     struct Track {

@@ -85,13 +85,10 @@ public:
                 push_mouse(map, e.button.x, e.button.y, TouchPhase::Ended);
                 mouse_down_ = mirrored_ = false;
                 break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+            case SDL_MOUSEWHEEL:
                 if (runtime_.has_scene())
-                    view_.input().wheel(runtime_.scene(), {x * map.sx, y * map.sy}, static_cast<float>(e.wheel.y));
+                    route_wheel(view_, runtime_.scene(), e.wheel, map.sx, map.sy);
                 break;
-            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -149,6 +146,24 @@ private:
 };
 
 }  // namespace
+
+void route_wheel(View& view, platform::Scene& scene, const SDL_MouseWheelEvent& wheel, float scale_x, float scale_y) {
+    // The sign SDL delivers is the one the desktop asks for: where the user chose natural
+    // scrolling, the values arrive already turned and the event is marked flipped. That mark only
+    // tells which way the fingers went; undoing it would scroll against the user's own setting.
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    Vec2 notches{wheel.preciseX, wheel.preciseY};
+#else
+    Vec2 notches{static_cast<float>(wheel.x), static_cast<float>(wheel.y)};
+#endif
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    int x = wheel.mouseX, y = wheel.mouseY;
+#else
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+#endif
+    view.input().wheel(scene, {x * scale_x, y * scale_y}, notches);
+}
 
 bool display_available() {
     const char* x = std::getenv("DISPLAY");

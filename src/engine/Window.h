@@ -6,9 +6,17 @@
 // mirrored through the window's centre, so dragging away from the centre spreads two fingers
 // (pinch zoom in) and towards it closes them. F2 turns the device a quarter turn anticlockwise
 // and F3 clockwise, through its four directions, as a rotation sensor would report it; the screen
-// follows where the app permits. Escape or closing the window ends the app.
+// follows where the app permits. The wheel scrolls the scroll view under the pointer as desktop
+// programs do, following the system's choice of natural scrolling. Escape or closing the window
+// ends the app.
 #include <functional>
 #include <string>
+
+struct SDL_MouseWheelEvent;
+
+namespace platform {
+class Scene;
+}
 
 namespace engine {
 
@@ -23,6 +31,10 @@ struct WindowOptions {
 
 // True when a display can be reached (DISPLAY or WAYLAND_DISPLAY is set).
 bool display_available();
+
+// A mouse wheel event as SDL reports it, on the scroll view under the pointer; `scale_x` and
+// `scale_y` turn window points into screen pixels (a high-density display).
+void route_wheel(View& view, platform::Scene& scene, const SDL_MouseWheelEvent& wheel, float scale_x, float scale_y);
 
 // Opens the window and runs until the app ends; returns the exit code. Errors go to `error`.
 // `first` runs once the window is open (a script, say); a non-zero result ends the app with it.

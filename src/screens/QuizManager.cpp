@@ -40,7 +40,7 @@ void QuizManager::myStart() {
     answerConter = 0;
     correctAnswers = 0;
     AllAnswers = 0;
-    answered_.assign(Questions.size(), false);
+    chosen_.assign(Questions.size(), kNotAnswered);
     if (const char* fault = size_title_image(TitleImage, titleSprite)) {
         not_set("myStart", fault);
         return;
@@ -79,13 +79,19 @@ bool QuizManager::show_question() {
     Image->image = q.Image;
     currentSprite = q.Image;
     const bool asks = q.Answer != kNoQuestion;
+    // A question answered before comes back as it was left: its answer coloured, covered, and
+    // the way on open; the press it already counted cannot be made again.
+    const std::int32_t chosen = asks ? chosen_at(static_cast<std::size_t>(i)) : kNotAnswered;
+    const bool answered = chosen != kNotAnswered;
     if (!is_set(Next, "SetImage", "Next")) return false;
-    Next->set_active(!asks);
+    Next->set_active(!asks || answered);
     if (!is_set(ButtonObject, "SetImage", "ButtonObject")) return false;
     ButtonObject->set_active(asks);
     for (std::size_t k = 0; k < Buttons.size(); ++k)
         if (!paint(k, 0, "SetImage")) return false;
+    if (answered && !paint_answer(q, static_cast<std::size_t>(chosen), "SetImage")) return false;
     if (!show_score("SetImage")) return false;
+    if (answered) ButtonCover->set_active(true);
     prefetch_around();
     return fit();
 }
@@ -135,6 +141,20 @@ bool QuizManager::paint(std::size_t k, std::size_t colour, const char* operation
     return true;
 }
 
+bool QuizManager::paint_answer(const QuizQuestion& q, std::size_t pressed, const char* operation) {
+    const int a = letter_index(q.Answer);
+    // No right answer to reveal: the press is simply wrong.
+    if (a < 0) return paint(pressed, 2, operation);
+    if (static_cast<std::size_t>(a) == pressed) return paint(pressed, 1, operation);
+    return paint(pressed, 2, operation) && paint(static_cast<std::size_t>(a), 1, operation);
+}
+
+std::int32_t QuizManager::chosen_at(std::size_t at) {
+    // Questions written without a start have no answers yet.
+    if (chosen_.size() != Questions.size()) chosen_.resize(Questions.size(), kNotAnswered);
+    return chosen_[at];
+}
+
 void QuizManager::prefetch_around() const {
     platform::ImagePrefetch* ahead = services().prefetch;
     if (!ahead) return;
@@ -156,33 +176,26 @@ void QuizManager::Answer(std::int32_t x) {
         return;
     }
 
-    // Each question counts once: a return to it shows it afresh, but a second answer only
-    // shows the colours again. A page without a question is no answer at all.
-    if (answered_.size() != Questions.size()) answered_.resize(Questions.size(), false);
-    const bool first = asks && !answered_[at];
+    // Each question counts once. Its cover blocks a second press, so only a direct call gets
+    // here again: that counts nothing and leaves the answer that counted on show. A page
+    // without a question is no answer at all.
+    const bool first = asks && chosen_at(at) == kNotAnswered;
     if (asks && !first)
         log().warning("QuizManager.Answer: a question of the quiz \"" + name +
                       "\" was answered before and is not counted again");
     if (first) {
-        answered_[at] = true;
+        chosen_[at] = x;
         ++answerConter;
     }
 
     if (asks) {
-        const auto pressed = static_cast<std::size_t>(x);
         const int a = letter_index(q.Answer);
-        if (a < 0) {
-            // No right answer to reveal: the press is simply wrong.
+        if (a < 0)
             log().warning("QuizManager.Answer: the quiz \"" + name +
                           "\" has an answer that is not one of the letters A to D");
-            if (!paint(pressed, 2, "Answer")) return;
-        } else if (static_cast<std::size_t>(a) == pressed) {
-            if (first) ++correctAnswers;
-            if (!paint(pressed, 1, "Answer")) return;
-        } else {
-            if (!paint(pressed, 2, "Answer")) return;
-            if (!paint(static_cast<std::size_t>(a), 1, "Answer")) return;
-        }
+        else if (first && a == x)
+            ++correctAnswers;
+        if (first && !paint_answer(q, static_cast<std::size_t>(x), "Answer")) return;
     }
     if (!show_score("Answer")) return;
     if (!is_set(Next, "Answer", "Next")) return;

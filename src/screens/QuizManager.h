@@ -55,7 +55,8 @@ public:
 
     // Starts on a freshly drawn quiz: question 0, no answers yet, the title image 40 wide.
     void myStart();
-    // Shows question i unanswered, with the counter and the score, and fits it.
+    // Shows question i with the counter and the score, and fits it: unanswered, or as it was
+    // left when it was answered before.
     void SetImage();
     // The student's answer x (0 to 3 for A to D) to the question on show.
     void Answer(std::int32_t x);
@@ -80,9 +81,16 @@ private:
     bool show_score(const char* operation);
     // Colours the image view and then the text label of button k with ButtonColors[colour].
     bool paint(std::size_t k, std::size_t colour, const char* operation);
+    // The colours of the answer `pressed` to q: the pressed button, and the right one when
+    // they differ.
+    bool paint_answer(const QuizQuestion& q, std::size_t pressed, const char* operation);
+    // The button first pressed on question `at`, or kNotAnswered.
+    std::int32_t chosen_at(std::size_t at);
     // Asks for the next and previous pages ahead of need.
     void prefetch_around() const;
 
-    // Which questions of this quiz have been answered: each counts once.
-    std::vector<bool> answered_;
+    static constexpr std::int32_t kNotAnswered = -1;
+    // The button first pressed on each question of this quiz: the one answer that counts, and
+    // the one shown when the student comes back to it.
+    std::vector<std::int32_t> chosen_;
 };

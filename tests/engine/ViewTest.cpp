@@ -1,15 +1,22 @@
-// The drawn view from scripts: taps, touches that press or drag, screenshots, orientation.
+// The drawn view from scripts and the window: taps, touches that press or drag, the mouse wheel,
+// screenshots, orientation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <sstream>
 
+#include <SDL.h>
+
+#include <vector>
+
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
+#include "engine/Window.h"
 #include "platform/Scene.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
+#include "platform/ui/ScrollView.h"
 #include "support/ImageFixtures.h"
 #include "support/TestComponents.h"
 #include "support/TestRuntime.h"
@@ -58,6 +65,78 @@ TEST(View, TouchesPressWhenStillAndScrollWhenDragged) {
     EXPECT_EQ(count(t), 1);  // the finger that moved away pressed nothing
     auto* content = t.at("/Viewport/Content").get<platform::LayoutRect>();
     EXPECT_NEAR(content->position.y, 200.0f, 1.0f);  // dragged up by 200 pixels
+}
+
+TEST(View, TheMouseWheelScrollsAsDesktopProgramsDo) {
+    // One wheel event as SDL delivers it: whole notches in x, y and their precise copies;
+    // y positive away from the user.
+    struct Wheel {
+        float x, y;
+        Uint32 direction;
+        int mouse_x, mouse_y;  // window points
+    };
+    auto event = [](const Wheel& w) {
+        SDL_MouseWheelEvent e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.x = static_cast<Sint32>(w.x);
+        e.y = static_cast<Sint32>(w.y);
+        e.preciseX = w.x;
+        e.preciseY = w.y;
+        e.direction = w.direction;
+        e.mouseX = w.mouse_x;
+        e.mouseY = w.mouse_y;
+        return e;
+    };
+    constexpr Uint32 kNormal = SDL_MOUSEWHEEL_NORMAL, kFlipped = SDL_MOUSEWHEEL_FLIPPED;
+    struct Case {
+        const char* what;
+        std::vector<Wheel> wheels;
+        float scale;  // screen pixels per window point
+        float moved_up;  // how far the content ends above its start
+    };
+    const Case cases[] = {
+        {"towards the user: what is below comes up", {{0, -1, kNormal, 540, 300}}, 1, 120},
+        {"natural scrolling: the fingers went up, SDL says towards the user and flipped",
+         {{0, -1, kFlipped, 540, 300}}, 1, 120},
+        {"three down, one back up", {{0, -3, kNormal, 540, 300}, {0, 1, kNormal, 540, 300}}, 1, 240},
+        {"away from the user at the top: nothing is above", {{0, 1, kNormal, 540, 300}}, 1, 0},
+        {"half a notch of a smooth wheel", {{0, -0.5f, kNormal, 540, 300}}, 1, 60},
+        {"over the button, outside the scroll view", {{0, -1, kNormal, 540, 960}}, 1, 0},
+        {"a high-density window: its points are half the pixels", {{0, -1, kNormal, 270, 150}}, 2, 120},
+        {"a high-density window, the pointer below the view", {{0, -1, kNormal, 270, 480}}, 2, 0},
+        {"sideways on a view that scrolls only up and down", {{1, 0, kNormal, 540, 300}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime t;
+        t.load(kScene);
+        engine::View view(t.runtime);
+        view.draw(false);
+        auto* content = t.at("/Viewport/Content").get<platform::LayoutRect>();
+        const platform::Vec3 start = content->position;
+        for (const Wheel& w : c.wheels) {
+            SDL_MouseWheelEvent e = event(w);
+            engine::route_wheel(view, t.runtime.scene(), e, c.scale, c.scale);
+        }
+        EXPECT_NEAR(content->position.y - start.y, c.moved_up, 0.01f);
+        EXPECT_NEAR(content->position.x, start.x, 0.01f);
+    }
+    // Sideways, where the view scrolls that way: a turn to the right shows what is right of it.
+    TestRuntime t;
+    t.load(kScene);
+    t.at("/Viewport").get<platform::ScrollView>()->horizontal = true;
+    auto* content = t.at("/Viewport/Content").get<platform::LayoutRect>();
+    content->size_delta = {1000, 2000};  // 1000 wider than the view
+    engine::View view(t.runtime);
+    view.draw(false);
+    t.at("/Viewport").get<platform::ScrollView>()->clamp();
+    const float x = content->world_position().x;
+    SDL_MouseWheelEvent right = event({1, 0, kNormal, 540, 300});
+    engine::route_wheel(view, t.runtime.scene(), right, 1, 1);
+    EXPECT_NEAR(content->world_position().x - x, -120, 0.01f);
+    SDL_MouseWheelEvent left = event({-2, 0, kNormal, 540, 300});
+    engine::route_wheel(view, t.runtime.scene(), left, 1, 1);
+    EXPECT_NEAR(content->world_position().x - x, 120, 0.01f);
 }
 
 TEST(View, AFingerLetsGoOfAControlOrScrollViewThatLeftTheScene) {

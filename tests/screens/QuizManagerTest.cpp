@@ -345,41 +345,84 @@ TEST(QuizScreen, ImageSizeQuizDiscardsAZoomAndLeavesTheAnswerAlone) {
     EXPECT_TRUE(s.warnings().empty());
 }
 
-TEST(QuizScreen, AQuestionAnsweredAgainShowsItsColoursButCountsOnlyTheFirstAnswer) {
+TEST(QuizScreen, AQuestionSeenAgainShowsTheAnswerGivenCoveredRatherThanUnansweredAndCountsOnce) {
     struct Case {
         std::string first, again;
-        std::vector<Colour> colours;  // after the second answer
+        std::vector<Colour> seen;  // on coming back: the first answer
         int right;
     };
     const Case cases[] = {
         {"B", "B", {kNeutral, kRight, kNeutral, kNeutral}, 1},
-        {"A", "B", {kNeutral, kRight, kNeutral, kNeutral}, 0},  // wrong first: right later gains nothing
-        {"B", "C", {kNeutral, kRight, kWrong, kNeutral}, 1},
+        {"A", "B", {kWrong, kRight, kNeutral, kNeutral}, 0},  // wrong first: right later gains nothing
+        {"B", "C", {kNeutral, kRight, kNeutral, kNeutral}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first + c.again);
         Screen s({{"q0", "B"}, {"q1", "A"}});
+        // The buttons and their cover below the page, clear of everything else a finger meets.
+        for (const char* o : {"/Quiz/Buttons", "/Quiz/Cover"}) s.t.at(o).rect()->position = {0, -800, 0};
         ASSERT_TRUE(s.press({"Start", c.first, "Next", "Prev"}));
-        // Shown unanswered on return.
-        EXPECT_FALSE(s.active("Cover"));
-        EXPECT_EQ(s.colours(), kAllNeutral);
-        EXPECT_EQ(s.counter(), "2 / 2");
-        ASSERT_TRUE(s.press({c.again}));
-        EXPECT_EQ(s.colours(), c.colours);
+        EXPECT_EQ(s.shown(), "q0");
+        EXPECT_EQ(s.colours(), c.seen);
+        EXPECT_TRUE(s.active("Buttons"));
         EXPECT_TRUE(s.active("Cover"));
         EXPECT_TRUE(s.active("Next"));
+        EXPECT_EQ(s.face(), "Go");
+        EXPECT_EQ(s.counter(), "2 / 2");
+        EXPECT_EQ(s.score(), std::to_string(c.right) + " / 2");
+        EXPECT_TRUE(s.warnings().empty());
+
+        // A finger on the buttons meets the cover and presses nothing.
+        ASSERT_TRUE(s.press({"ZoomIn", "Fit"}));  // a fitting leaves the answer shown
+        ASSERT_EQ(s.t.play("tap 540 1760\n").code, 0);
+        EXPECT_EQ(s.quiz->answerConter, 1);
+        EXPECT_EQ(s.colours(), c.seen);
+        EXPECT_TRUE(s.warnings().empty());
+
+        // A binding reaching Answer again counts nothing and leaves the answer that counted on
+        // show, now and on the next return.
+        ASSERT_TRUE(s.press({c.again}));
+        EXPECT_EQ(s.colours(), c.seen);
+        EXPECT_TRUE(s.active("Cover"));
         EXPECT_EQ(s.quiz->answerConter, 1);
         EXPECT_EQ(s.quiz->correctAnswers, c.right);
         EXPECT_EQ(s.score(), std::to_string(c.right) + " / 2");
         EXPECT_EQ(s.warnings(), (std::vector<std::string>{
                                     "W: QuizManager.Answer: a question of the quiz \"mat-kuiz-1\" was answered "
                                     "before and is not counted again"}));
-        // The score can never pass the number of questions.
-        ASSERT_TRUE(s.press({"Next", "A", "Prev", "B", "Next", "A"}));
+        ASSERT_TRUE(s.press({"Next", "Prev"}));
+        EXPECT_EQ(s.colours(), c.seen);
+
+        // The next question is unanswered: the same finger presses its button D.
+        ASSERT_TRUE(s.press({"Next"}));
+        EXPECT_FALSE(s.active("Cover"));
+        EXPECT_EQ(s.colours(), kAllNeutral);
+        ASSERT_EQ(s.t.play("tap 540 1760\n").code, 0);
+        EXPECT_EQ(s.colours(), (std::vector<Colour>{kRight, kNeutral, kNeutral, kWrong}));
         EXPECT_EQ(s.quiz->answerConter, 2);
-        EXPECT_EQ(s.quiz->correctAnswers, c.right + 1);
+        EXPECT_EQ(s.quiz->correctAnswers, c.right);
         EXPECT_EQ(s.face(), "End");
+        // Back and forth over both: each as answered, the end face kept, the score unchanged.
+        ASSERT_TRUE(s.press({"Prev"}));
+        EXPECT_EQ(s.colours(), c.seen);
+        ASSERT_TRUE(s.press({"Next"}));
+        EXPECT_EQ(s.colours(), (std::vector<Colour>{kRight, kNeutral, kNeutral, kWrong}));
+        EXPECT_TRUE(s.active("Cover"));
+        EXPECT_EQ(s.face(), "End");
+        EXPECT_EQ(s.score(), std::to_string(c.right) + " / 2");
+
+        // A new quiz asks afresh.
+        ASSERT_TRUE(s.press({"Start"}));
+        EXPECT_EQ(s.colours(), kAllNeutral);
+        EXPECT_FALSE(s.active("Cover"));
+        EXPECT_FALSE(s.active("Next"));
     }
+    // A letter that is no button comes back with only the pressed button marked wrong.
+    Screen s({{"q0", "E"}, {"q1", "A"}});
+    ASSERT_TRUE(s.press({"Start", "B", "Next", "Prev"}));
+    EXPECT_EQ(s.colours(), (std::vector<Colour>{kNeutral, kWrong, kNeutral, kNeutral}));
+    EXPECT_TRUE(s.active("Cover"));
+    EXPECT_EQ(s.warnings().size(), 1u);  // the press's warning only, not one on each return
 }
 
 TEST(QuizScreen, ALetterThatIsNoButtonMakesEveryPressWrongWithNothingRevealed) {
