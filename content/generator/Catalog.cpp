@@ -97,14 +97,14 @@ PageDraft card(const PageHeader& h, Question q) {
     return p;
 }
 
-PageDraft section(const PaperTexts& t, const PageHeader& h, const std::string& part, const std::string& title, int first,
-                  int last) {
+PageDraft section(const std::vector<std::string>& lines, const PageHeader& h, const std::string& part,
+                  const std::string& title, int first, int last) {
     PageDraft p;
     p.kind = PageKind::Section;
     p.header = h;
     p.heading = part;
     p.subheading = title;
-    for (const auto& line : t.section)
+    for (const auto& line : lines)
         p.paragraphs.push_back(fill(line, {{"count", std::to_string(last - first + 1)},
                                            {"first", std::to_string(first)},
                                            {"last", std::to_string(last)}}));
@@ -279,7 +279,9 @@ Plan quiz_plan(const std::string& code, const std::string& name, const CatalogOp
             }
             continue;
         }
-        pages.push_back(section(o.texts->papers, h, part.part, part.title, number, number + part.count - 1));
+        // A random draw shows some of a part's questions, so its opening page tells no count.
+        const auto& lines = is_shqip ? o.texts->papers.section : o.texts->papers.drawn_section;
+        pages.push_back(section(lines, h, part.part, part.title, number, number + part.count - 1));
         for (int i = 0; i < part.count; ++i) {
             Question q = part.category.empty() ? bank.next() : bank.next(part.category);
             q.number = number++;

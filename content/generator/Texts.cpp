@@ -424,11 +424,13 @@ CommonTexts load_common_texts(const std::filesystem::path& file) {
     n.only_keys({"papers", "lessons"});
     CommonTexts c;
     Node papers = n.at("papers");
-    papers.only_keys({"practice_rules", "exam_rules", "section", "passage_card", "paper_passage", "solution_notes"});
+    papers.only_keys({"practice_rules", "exam_rules", "section", "drawn_section", "passage_card", "paper_passage",
+                      "solution_notes"});
     PaperTexts& t = c.papers;
     t.practice_rules = papers.at("practice_rules").template_texts({"questions"});
     t.exam_rules = papers.at("exam_rules").template_texts({"questions"});
     t.section = papers.at("section").template_texts({"count", "first", "last"});
+    t.drawn_section = papers.at("drawn_section").template_texts({});
     t.passage_card = papers.at("passage_card").template_text({"first", "last"});
     t.paper_passage = papers.at("paper_passage").template_text({"first", "last"});
     Node notes = papers.at("solution_notes");

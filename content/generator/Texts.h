@@ -118,6 +118,7 @@ struct PaperTexts {
     std::vector<std::string> practice_rules;  // {questions}
     std::vector<std::string> exam_rules;      // {questions}
     std::vector<std::string> section;         // {count}, {first}, {last}
+    std::vector<std::string> drawn_section;   // a part page of a quiz drawn at random: no counts
     std::string passage_card;                 // {first}, {last}
     std::string paper_passage;                // {first}, {last}
     std::string solution_note_open;           // a solution page with open questions

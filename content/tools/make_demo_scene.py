@@ -48,6 +48,10 @@ HANDLER = f"{LISTS}/Scroll/Lessons"  # the ButtonAnimationHandler: lesson subjec
 PANEL_CLOSED, PANEL_HEADER = 180.0, 180.0
 ROW_HEIGHT, ROW_GAP = 150.0, 16.0
 NAV = "/App/Navigator"
+# The paging controls of every study screen: "Para" and "Pas" alone read both ways. The width
+# holds "‹ Mëparshmja" at 38 bold (292 units) inside the label's 24-unit margins.
+PREVIOUS, NEXT = "‹ Mëparshmja", "Tjetra ›"
+PAGING_WIDTH = 360
 
 
 def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0.0, 0.0), size=(100.0, 100.0)):
@@ -227,7 +231,7 @@ def subject_panel(k, code, subject, colour, badge, packs):
 
 QUIZ_KIND = {
     "random": "15 pyetje të zgjedhura rastësisht",
-    "english": "15 pyetje rastësisht, pa pjesët e dëgjimit",
+    "english": "15 pyetje të zgjedhura rastësisht",
     "section": "Një pjesë e plotë e testit, me radhë",
 }
 
@@ -692,17 +696,17 @@ def lesson_screen():
         round_button("Fit", "↺", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)),
                      [call("/App/Orientation", "OrientationManager", "ImageSize")], size=44)])
     bottom = obj("Bottom", bottom_strip(236), [image(WHITE)], [
-        button("Previous", "‹ Para", rect((0, 1), (0, 1), (0, 1), (32, -28), (300, 120)), [viewer("Change", False)],
+        button("Previous", PREVIOUS, rect((0, 1), (0, 1), (0, 1), (32, -28), (PAGING_WIDTH, 120)), [viewer("Change", False)],
                colour=LIGHT, text_colour=PRIMARY, size=38),
-        obj("Counter", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -28), (300, 120)), [label("0 / 0", 44, TEXT, "center", True)]),
-        button("Next", "Pas ›", rect((1, 1), (1, 1), (1, 1), (-32, -28), (300, 120)), [viewer("Change", True)], size=38),
+        obj("Counter", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -28), (280, 120)), [label("0 / 0", 44, TEXT, "center", True)]),
+        button("Next", NEXT, rect((1, 1), (1, 1), (1, 1), (-32, -28), (PAGING_WIDTH, 120)), [viewer("Change", True)], size=38),
         obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 40), (-64, 16)),
             [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": PRIMARY,
               "track_colour": "#E5E7EB"}])])
     tools = page_tools(base, 706, f"{base}/Page/Frame/Scroll/Image", "lesson")
     guide = tutorial(1, "Si lexohet mësimi", [
-        "Me «Pas ›» dhe «‹ Para» kalon nga një faqe te tjetra.",
-        "Me + dhe − e zmadhon ose e zvogëlon faqen; ↺ e kthen në masë.",
+        f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet.",
+        "Me + e zmadhon faqen dhe me − e zvogëlon; ↺ e përshtat me ekranin.",
         "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
         "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
     return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, tools, bottom, guide],
@@ -750,10 +754,10 @@ def quiz_screen():
             [answer_button(k, l, base) for k, l in enumerate("ABCD")]),
         # Once a page is answered the cover takes the presses meant for the buttons.
         obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
-        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [quiz("Change", False)],
+        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [quiz("Change", False)],
                colour=LIGHT, text_colour=PRIMARY, size=38),
         obj("Next", rect((1, 0), (1, 0), (1, 0), (-32, 32), (420, 120)), [], [
-            button("Continue", "Vazhdo ›", stretch(), [quiz("Change", True)], size=38),
+            button("Continue", NEXT, stretch(), [quiz("Change", True)], size=38),
             # The result is shown upright; the end of a quiz is a chance of an ad.
             button("Finish", "Shiko rezultatin", stretch(),
                    [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), orient("ImageSizeQuiz"),
@@ -761,7 +765,7 @@ def quiz_screen():
             active=False)])
     end = obj("End", stretch(), [image("#1F2937B3"), control()], [
         obj("Card", rect(size=(880, 760)), [image(WHITE, 40)], [
-            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Kuizi përfundoi!", 60, TEXT, "center", True)]),
+            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Përfundove kuizin!", 60, TEXT, "center", True)]),
             obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)),
                 [label("Përgjigjet e sakta nga të gjitha pyetjet", 34, SECONDARY, "center")]),
             button("Menu", "Kthehu te menyja", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (600, 130)), [play("menu")], size=40)])],
@@ -769,7 +773,7 @@ def quiz_screen():
     tools = page_tools(base, 806, f"{base}/Page/Frame/Scroll/Image", "quiz")
     guide = tutorial(2, "Si përgjigjesh", [
         "Zgjidh A, B, C ose D. Përgjigjja e saktë bëhet e gjelbër, e gabuara e kuqe.",
-        "Me «Vazhdo ›» kalon te pyetja tjetra; rezultati yt shfaqet lart djathtas.",
+        f"Me «{NEXT}» kalon te pyetja pasardhëse; rezultati yt shfaqet lart djathtas.",
         "Në fund, «Shiko rezultatin» tregon sa pyetje i ke të sakta."])
     return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm], [top, page, zoom, tools, bottom, status, end, score, guide],
                active=False)
@@ -840,9 +844,9 @@ def practice_screen():
     bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
         obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [], answers),
         obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
-        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [pt("Previous")],
+        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pt("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
-        button("Next", "Vazhdo ›", rect((1, 0), (1, 0), (1, 0), (-32, 32), (360, 120)), [pt("Next")], size=38)])
+        button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pt("Next")], size=38)])
     # Until the student starts, a card says what comes; it hides itself when pressed.
     start = obj("Start", stretch(), [image("#F5F7FAE6"), {"type": "AnimationController", "states": [
         {"name": "shown", "length": 0.0, "loop": False, "tracks": [], "events": []},
@@ -857,7 +861,7 @@ def practice_screen():
                     call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42)])])
     gauge = obj("Gauge", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (640, 36)), [image("#E5E7EB", 18)], [
         obj("Fill", stretch(), [{**image(RIGHT, 18), "fill": 0.0}])])
-    end = end_card("End", "Testi përfundoi!", "Përgjigjet e sakta", [
+    end = end_card("End", "Përfundove testin!", "Përgjigjet e sakta", [
         gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])], [
         # A new start draws again; the page view, hidden by the end screen, comes back with it.
         button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
@@ -865,8 +869,8 @@ def practice_screen():
                text_colour=PRIMARY, size=36),
         button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists(), ad_chance()],
                size=36)])
-    end_in_order = end_card("EndInOrder", "E mbarove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
-        button("Menu", "Kthehu te lëndët", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
+    end_in_order = end_card("EndInOrder", "Përfundove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
+        button("Menu", "Kthehu te lista", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
                [back_to_lists(), ad_chance()], size=40)])
     tools = obj("Tools", None, [{"type": "ppp"}])
     again = {"type": "AnimationController", "states": [
@@ -878,7 +882,7 @@ def practice_screen():
 
 
 TRACKS = [("Faqja", "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «Pyetja» për t'u kthyer."),
-          ("Zmadhimi", "Me + dhe − e zmadhon ose e zvogëlon faqen; shtypi i kundërt e kthen në masë."),
+          ("Zmadhimi", "Me + e zmadhon faqen dhe me − e zvogëlon."),
           ("Pikët", "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.")]
 
 
@@ -906,14 +910,14 @@ def paper_screen():
                colour=RIGHT, size=40),
         button("Question", "‹ Pyetja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Ex")],
                colour=LIGHT, text_colour=PRIMARY, size=40),
-        button("Previous", "‹ Para", rect((0, 0), (0, 0), (0, 0), (32, 32), (300, 120)), [pv("Previous")],
+        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pv("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
-        button("Next", "Pas ›", rect((1, 0), (1, 0), (1, 0), (-32, 32), (300, 120)), [pv("Next")], size=38)])
+        button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pv("Next")], size=38)])
     tools = page_tools(base, 678, f"{base}/Page/Scroll/Page")
     guide = tutorial(3, "Provimi me zgjidhje", [
         "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «‹ Pyetja» për t'u kthyer.",
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
-        "Me «Pas ›» dhe «‹ Para» kalon te pyetja tjetra."])
+        f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields],
                [top, tabs, page, step_zoom(base, "PhotoPytjet"), tools, bottom, guide], active=False)
 

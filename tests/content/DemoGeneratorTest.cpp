@@ -227,6 +227,43 @@ TEST(DemoTexts, TheCategoryTableCoversEveryCategoryTheCatalogUses) {
     }
 }
 
+TEST(DemoCatalog, AQuizPartPageTellsACountOnlyWhereTheQuizShowsThePartWhole) {
+    // A random draw shows 15 pages of the whole pack, so a part page that counted the part's
+    // questions would contradict the quiz around it; a section draw shows the part whole.
+    demo::TextRenderer text(font_dir());
+    demo::Composer composer(text, 0.75);
+    demo::CatalogOptions o;
+    o.base_url = "file:///demo/";
+    o.texts = &texts();
+    o.measure = [&](const demo::PageDraft& p) { return composer.measure(p); };
+    o.page_limit = demo::Composer::page_limit();
+    int drawn = 0, whole = 0;
+    for (const demo::Plan& plan : demo::build_catalog(o)) {
+        if (plan.kind != "quiz") continue;
+        const bool by_part = plan.row.at("isShqip").get<bool>();
+        for (std::size_t k = 0; k < plan.pages.size(); ++k) {
+            const demo::PageDraft& page = plan.pages[k].draft;
+            if (page.kind != demo::PageKind::Section) continue;
+            std::size_t questions = 0;
+            while (k + 1 + questions < plan.pages.size() &&
+                   plan.pages[k + 1 + questions].draft.kind == demo::PageKind::QuestionCard)
+                ++questions;
+            std::string lines;
+            for (const auto& p : page.paragraphs) lines += p + "\n";
+            if (by_part) {
+                ++whole;
+                EXPECT_NE(lines.find("ka " + std::to_string(questions) + " pyetje"), std::string::npos)
+                    << plan.id << " page " << k << ": " << lines;
+            } else {
+                ++drawn;
+                EXPECT_EQ(lines.find_first_of("0123456789"), std::string::npos) << plan.id << " page " << k << ": " << lines;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(whole, 0);
+}
+
 TEST(DemoCatalog, HelpNumbersFollowTheViewersRule) {
     struct Case {
         int math;
