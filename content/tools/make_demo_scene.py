@@ -336,14 +336,20 @@ def record_subject(lenda):
     raise SystemExit(f"make_demo_scene: a paper record names no subject of the demo: {lenda!r}")
 
 
+def paper_name(path, parts):
+    # A press names the paper on the paper screen's bar from the row's own labels.
+    return {"type": "PaperName", "Parts": [f"{path}/{p}" for p in parts], "Title": f"{PAPER_TITLE}/Title",
+            "Subtitle": f"{PAPER_TITLE}/Subtitle"}
+
+
 def paper_template(code, name):
     # The exam-paper row Geneator copies: the subject's badge, the subject as title (label 0) and
     # month and year as subtitle (label 2). Group and number (labels 1 and 3) are kept on the row
     # but not shown: this list has room for neither.
     subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
     path = f"{AUTHORING}/Templates/{name}"
-    row = card(name, "", "", badge, colour, [call(path, "FilesSet", "LoadPhotos")], height=180,
-               extra_components=[{"type": "FilesSet", "mUri": ""},
+    row = card(name, "", "", badge, colour, [call(path, "PaperName", "Show"), call(path, "FilesSet", "LoadPhotos")],
+               height=180, extra_components=[{"type": "FilesSet", "mUri": ""}, paper_name(path, ["Title", "Subtitle"]),
                                  {"type": "childrenCollector",
                                   "childs": [f"{path}/Title", f"{path}/Group", f"{path}/Subtitle", f"{path}/Number"]}])
     row["children"] += [obj("Group", stretch(), [label("", 32, SECONDARY)], active=False),
@@ -451,9 +457,11 @@ def builtin_paper_template(code, name):
     subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
     path = f"{AUTHORING}/Templates/{name}"
     row = card(name, "", "", badge, colour,
-               [call(path, "PytjetHolder", "ButtonClick"), call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
+               [call(path, "PaperName", "Show"), call(path, "PytjetHolder", "ButtonClick"),
+                call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
                height=180, extra_components=[
                    {"type": "PytjetHolder", "Pytjet": [], "Zgjidhjet": [], "math": 0, "missingPoints": []},
+                   paper_name(path, ["Title", "Subtitle", "Year"]),
                    {"type": "childrenCollector",
                     "childs": [f"{path}/Session", f"{path}/Year", f"{path}/Subtitle", f"{path}/Title"]}])
     row["children"] += [obj("Year", rect((1, 0.5), (1, 0.5), (1, 1), (-96, -6), (160, 50)),
@@ -881,6 +889,9 @@ def practice_screen():
                [top, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools], active=False)
 
 
+# The paper screen's tab strip: tabs 120 high, 24 from its top, with their tip under them.
+TRACKS_HEIGHT, TAB_GAP = 224, 16
+PAPER_TITLE = "/App/PaperScreen/TopBar"
 TRACKS = [("Faqja", "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «Pyetja» për t'u kthyer."),
           ("Zmadhimi", "Me + e zmadhon faqen dhe me − e zvogëlon."),
           ("Pikët", "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.")]
@@ -892,19 +903,30 @@ def paper_screen():
     fields = {"type": "PhotoPytjet", "PytjaImage": f"{base}/Page/Scroll/Page", "Content": f"{base}/Page/Scroll/Content",
               "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
               "currentParent": f"{base}/Page/Scroll", "help": f"{base}/Bottom/Solution", "ex": f"{base}/Bottom/Question"}
+    # The bar names the paper as its row does: the subject, and under it the session and year.
     top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
         button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [back_to_lists()],
                colour="#174AA6", size=34),
-        obj("Title", stretch(256, 48, 0, 0), [label("Provim me zgjidhje", 52, WHITE, "left", True)])])
-    tabs = obj("Tracks", top_strip(132, 200), [image(WHITE), {"type": "photoTestet", "degt": [f"{base}/Tracks/Panel{k}" for k in range(3)]}],
-               [button(f"Tab{k}", t, rect((k / 3, 1), ((k + 1) / 3, 1), (0.5, 1), (0, -12), (-16, 56)),
-                       [call(f"{base}/Tracks", "photoTestet", "set", k)], colour=LIGHT, text_colour=PRIMARY, size=28)
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (256, 0), (-304, 64)),
+            [label("Provime të kaluara", 44, WHITE, "left", True, wrap=False)]),
+        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (256, -8), (-304, 48)),
+            [label("", 32, "#DCE6F9", "left", valign="top", wrap=False)])])
+    # Three tabs within the screen margins, the chosen one in the primary colour (PaperBar
+    # paints them), and under them the chosen panel's tip.
+    tab_w = (1080 - 2 * 48 - 2 * TAB_GAP) / 3
+    tabs = obj("Tracks", top_strip(TRACKS_HEIGHT, 200), [image(WHITE), {"type": "photoTestet", "degt": [f"{base}/Tracks/Panel{k}" for k in range(3)]}],
+               [button(f"Tab{k}", t, rect((0, 1), (0, 1), (0, 1), (48 + k * (tab_w + TAB_GAP), -24), (tab_w, 120)),
+                       [call(f"{base}/Tracks", "photoTestet", "set", k)], colour=PRIMARY if k == 0 else LIGHT,
+                       text_colour=WHITE if k == 0 else PRIMARY, size=36)
                 for k, (t, _) in enumerate(TRACKS)]
-               + [obj(f"Panel{k}", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-48, 56)), [], [
+               + [obj(f"Panel{k}", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-96, 64)), [], [
                    obj("Text", stretch(), [label(tip, 26, SECONDARY, "center")])], active=k == 0)
                   for k, (_, tip) in enumerate(TRACKS)])
+    bar = {"type": "PaperBar", "Viewer": base, "Tracks": f"{base}/Tracks",
+           "Tabs": [f"{base}/Tracks/Tab{k}" for k in range(3)], "Chosen": PRIMARY, "ChosenText": WHITE,
+           "Other": LIGHT, "OtherText": PRIMARY, "Counter": f"{base}/Bottom/Counter"}
     page = paper_page(base)
-    page["rect"] = stretch(24, 24, 360, 356)
+    page["rect"] = stretch(24, 24, 360, 200 + TRACKS_HEIGHT + 24)
     bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
         button("Solution", "Zgjidhja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Help")],
                colour=RIGHT, size=40),
@@ -912,13 +934,14 @@ def paper_screen():
                colour=LIGHT, text_colour=PRIMARY, size=40),
         button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pv("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
+        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (280, 120)), [label("", 40, TEXT, "center", True)]),
         button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pv("Next")], size=38)])
     tools = page_tools(base, 678, f"{base}/Page/Scroll/Page")
     guide = tutorial(3, "Provimi me zgjidhje", [
         "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «‹ Pyetja» për t'u kthyer.",
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
-    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields],
+    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar],
                [top, tabs, page, step_zoom(base, "PhotoPytjet"), tools, bottom, guide], active=False)
 
 

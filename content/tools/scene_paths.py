@@ -13,7 +13,7 @@ SCREENS = {
     "LessonScreen": "the lesson viewer: title image, title, group, the page (in its layout group `Page/Frame`), help, zoom, the page tools (full screen, landscape and back), paging, counter and slider; its first-run tutorial",
     "QuizScreen": "the quiz screen: the page (in `Page/Frame`), zoom, the page tools, answers and paging, status and score; its first-run tutorial",
     "PracticeScreen": "the practice test screen",
-    "PaperScreen": "the exam paper viewer, with its full-screen control; its first-run tutorial",
+    "PaperScreen": "the exam paper viewer, with its full-screen control; its `PaperBar` (the chosen tab, the page counter), its bar named by the row pressed (`PaperName`); its first-run tutorial",
     "PageView": "the full-screen page view: the opening control puts the page on show there; two fingers zoom it (`PinchZoom`), one finger moves it; `Mbyll` closes it",
     "LoadingImg": "the progress line of shipped practice and paper packs (its fill fraction)",
     "Notice": "a short message to the student (its `Text` label)",

@@ -3,6 +3,8 @@
 #include "platform/Registry.h"
 #include "screens/Holder.h"
 #include "screens/PageView.h"
+#include "screens/PaperBar.h"
+#include "screens/PaperName.h"
 #include "screens/PhotoManager.h"
 #include "screens/PhotoPytjet.h"
 #include "screens/PhotoTest.h"
@@ -20,6 +22,8 @@ void register_screens_components(platform::Registry& r) {
     r.add<PhotoPytjet>();
     r.add<PytjetHolder>();
     r.add<photoTestet>();
+    r.add<PaperBar>();
+    r.add<PaperName>();
     r.add<PhotoTest>();
     r.add<Holder>();
     r.add<ppp>();
