@@ -157,10 +157,17 @@ def list_group(name, children, handler=None, active=True, extra=None):
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)), components, children, active=active)
 
 
-def heading(text, sub):
-    return obj("Heading", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 150)), [], [
-        obj("Title", rect((0, 1), (1, 1), (0, 1), (0, 0), (0, 80)), [label(text, 60, TEXT, "left", True)]),
-        obj("Subtitle", rect((0, 0), (1, 0), (0, 0), (0, 0), (0, 60)), [label(sub, 34, SECONDARY, "left")])])
+def heading(sub):
+    # A list's opening line; its title is in the bar the lists share (list_titles).
+    return obj("Heading", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 60)), [], [
+        obj("Subtitle", stretch(), [label(sub, 34, SECONDARY, "left")])])
+
+
+def list_titles():
+    # The shared bar's title follows the list on view, however it came on view. It comes after
+    # the lists, so a list a swipe shows is titled in the frame that shows it.
+    return obj("Titles", None, [{"type": "ListTitle", "Lists": [f"{LISTS}/Scroll/{m[0]}" for m in MODES],
+                                 "Titles": [m[1] for m in MODES], "Label": f"{LISTS}/TopBar/Title"}])
 
 
 def lesson_row(pack, path):
@@ -273,7 +280,7 @@ def entry_row(name, path, title, subtitle, badge, colour, entry_fields, op="Load
 
 def lists_screen(manifest):
     packs = manifest["packs"]
-    lessons, panels = [heading("Mësime", "Zgjidh lëndën, pastaj mësimin")], []
+    lessons, panels = [heading("Zgjidh lëndën, pastaj mësimin")], []
     for code, k in SUBJECT_CODES.items():
         subject, colour, badge = SUBJECTS[k]
         mine = [p for p in packs if p["kind"] == "lesson" and p["subject"] == code]
@@ -282,9 +289,9 @@ def lists_screen(manifest):
             lessons.append(panel)
             panels.append(path)
     handler = {"type": "ButtonAnimationHandler", "Anime": panels}
-    quizzes = [heading("Kuize", "Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
+    quizzes = [heading("Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
-    practice, papers = [heading("Teste praktike", "Teste mbi provimet e kaluara")], [heading("Provime të kaluara", "Provimet me zgjidhjet e tyre")]
+    practice, papers = [heading("Teste mbi provimet e kaluara")], [heading("Provimet me zgjidhjet e tyre")]
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
         if p["kind"] == "practice" and p["entry"] == "Load":
@@ -315,11 +322,12 @@ def lists_screen(manifest):
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
-        top_bar("Lëndët", "menu"),
+        top_bar(MODES[0][1], "menu"),
         obj("Scroll", stretch(0, 0, 0, 200),
             [{"type": "ScrollView", "content": f"{LISTS}/Scroll/Lessons", "viewport": f"{LISTS}/Scroll", "horizontal": False},
              {"type": "CategoryChanger", "categories": [f"{LISTS}/Scroll/{m[0]}" for m in MODES], "scroll": f"{LISTS}/Scroll"}],
-            categories)], active=False)
+            categories),
+        list_titles()], active=False)
 
 
 # Objects the build's authoring run uses and removes before the scene is saved: the row
@@ -525,6 +533,37 @@ def swipe_between_lists(k, name):
 
 
 ABOUT = "/App/Menu/About"
+QUIT_CONFIRM = "/App/Menu/QuitConfirm"
+
+
+def confirm_card(path, question, stay, leave, on_leave, text=None):
+    # A question before a step the student cannot take back: the card over a dimmed screen, the
+    # way back (`stay`) on the left, the step (`leave`) on the right. Either choice closes the
+    # card first, so it is closed when its screen comes back. `path` is where the returned object
+    # sits; confirm_open(path) shows it. The object itself stays active, for its controller to run.
+    close = call(path, "AnimationController", "play", "close")
+    shown = lambda v: {"target": f"{path}/Dim", "property": "active", "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
+    states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
+              {"name": "open", "length": 0.16, "loop": False, "events": [], "tracks": [shown(1.0), {
+                  "target": f"{path}/Dim/Card", "property": "scale",
+                  "keys": [{"time": 0.0, "value": [0.94, 0.94, 1.0]}, {"time": 0.16, "value": [1.0, 1.0, 1.0]}]}]},
+              {"name": "close", "length": 0.0, "loop": False, "events": [], "tracks": [shown(0.0)]}]
+    lines = [obj("Question", rect((0, 1), (1, 1), (0.5, 1), (0, -64), (-96, 140)),
+                 [label(question, 50, TEXT, "center", True)])]
+    if text:
+        lines.append(obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -220), (-96, 100)),
+                         [label(text, 36, SECONDARY, "center", valign="top")]))
+    choices = [button("Stay", stay, rect((0, 0), (0, 0), (0, 0), (40, 48), (380, 132)), [close],
+                      colour=LIGHT, text_colour=PRIMARY),
+               button("Leave", leave, rect((1, 0), (1, 0), (1, 0), (-40, 48), (380, 132)), [close] + list(on_leave))]
+    return obj(path.rsplit("/", 1)[1], stretch(), [{"type": "AnimationController", "states": states}], [
+        obj("Dim", stretch(), [image("#1F2937B3"), control()], [
+            obj("Card", rect(size=(880, 420 + (120 if text else 0))), [image(WHITE, 40)], lines + choices)],
+            active=False)])
+
+
+def confirm_open(path):
+    return call(path, "AnimationController", "play", "open")
 
 
 def about_panel():
@@ -550,8 +589,11 @@ def menu_screen():
     cards = [card(m[0], m[1], m[2], m[1][0], PRIMARY, [call(f"/App/Menu/Scroll/List/{m[0]}", "UselessManager", "ButtonChange", k)],
                   extra_components=[{"type": "UselessManager", "go1": "/App/Menu", "go2": LISTS}])
              for k, m in enumerate(MODES)]
+    # "Dil" asks first; only "Po, dil" ends the app.
     quit_button = button("Quit", "Dil", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (150, 110)),
-                         [call("/App", "GameMenagment", "Quit")], colour="#174AA6", size=34)
+                         [confirm_open(QUIT_CONFIRM)], colour="#174AA6", size=34)
+    quit_confirm = confirm_card(QUIT_CONFIRM, "Dëshiron të dalësh nga aplikacioni?", "Jo, qëndro", "Po, dil",
+                                [call("/App", "GameMenagment", "Quit")])
     about_button = button("About", "Rreth", rect((1, 0.5), (1, 0.5), (1, 0.5), (-206, 0), (170, 110)),
                           [call("/App/Menu", "PlayAnimation", "Play")], colour="#174AA6", size=34)
     bar = top_bar("Zgjidh si të studiosh", None, [about_button, quit_button])
@@ -572,7 +614,7 @@ def menu_screen():
             obj("List", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)),
                 [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 40.0,
                   "padding_bottom": 40.0, "spacing": 28.0, "fit_height": True}], cards)]),
-        about_panel()], active=False)
+        about_panel(), quit_confirm], active=False)
 
 
 def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRIMARY):

@@ -8,8 +8,8 @@ import sys
 
 SCREENS = {
     "StartScreen": "the start screen: title, three points, the start control",
-    "Menu": "the menu: one card per study mode (each swaps to its category list), the about panel (`Rreth`, a `PlayAnimation` toggle; it holds the `AdManager` label), the quit control",
-    "Lists": "the category lists in one scroll view, one shown at a time: lessons (subject panels that open one at a time, groups, lesson rows), quizzes, practice tests, past papers; on each row whose pack is downloaded a `PackStatus`: its subtitle says whether the pack is on the phone; on each a `SwipeManager`: a swipe to the left shows the next list, to the right the one before",
+    "Menu": "the menu: one card per study mode (each swaps to its category list), the about panel (`Rreth`, a `PlayAnimation` toggle; it holds the `AdManager` label), the quit control `Dil` and the confirm card it opens (`QuitConfirm`: `Jo, qëndro` closes it, `Po, dil` ends the app)",
+    "Lists": "the category lists in one scroll view, one shown at a time: lessons (subject panels that open one at a time, groups, lesson rows), quizzes, practice tests, past papers; on each row whose pack is downloaded a `PackStatus`: its subtitle says whether the pack is on the phone; on each a `SwipeManager`: a swipe to the left shows the next list, to the right the one before; the bar's title is the title of the list on view (`ListTitle`)",
     "LessonScreen": "the lesson viewer: title image, title, group, the page (in its layout group `Page/Frame`), help, zoom, the page tools (full screen, landscape and back), paging, counter and slider; its first-run tutorial",
     "QuizScreen": "the quiz screen: the page (in `Page/Frame`), zoom, the page tools, answers and paging, status and score; its first-run tutorial",
     "PracticeScreen": "the practice test screen",

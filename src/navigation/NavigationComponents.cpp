@@ -6,6 +6,7 @@
 #include "navigation/ChildObjects.h"
 #include "navigation/ContentSpacing.h"
 #include "navigation/EmptyUseless.h"
+#include "navigation/ListTitle.h"
 #include "navigation/OrientationManager.h"
 #include "navigation/PlayAnimation.h"
 #include "navigation/PlaySimpleAnimation.h"
@@ -31,4 +32,5 @@ void register_navigation_components(platform::Registry& r) {
     r.add<PlaySimpleAnimation>();
     r.add<EmptyUseless>();
     r.add<TutorialManager>();
+    r.add<ListTitle>();
 }
