@@ -874,6 +874,9 @@ def end_card(name, title, subtitle, extra, buttons, active=False):
             + extra + buttons)], active=active)
 
 
+LEAVE_TEST = "/App/PracticeScreen/LeaveConfirm"
+
+
 def practice_screen():
     base = "/App/PracticeScreen"
     pt = lambda op, arg=None: call(base, "PhotoTest", op, arg)
@@ -881,13 +884,20 @@ def practice_screen():
               "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
               "currentParent": f"{base}/Page/Scroll", "buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"],
               "Right": RIGHT, "Wrong": WRONG, "firstColor": PRIMARY,
-              "RightAnss": [f"{base}/Bottom/Cover", f"{base}/Bottom/Next", f"{base}/Bottom/Previous"],
+              "RightAnss": [f"{base}/Bottom/Cover", f"{base}/Bottom/Next", f"{base}/TopBar/InOrder"],
               "EndScreen": f"{base}/End", "EndImage": f"{base}/End/Card/Gauge/Fill", "EndText": f"{base}/End/Card/Score",
               "EndScreenShqip": f"{base}/EndInOrder", "nrQues": 20}
+    # Mid-test the bar's "Kthehu" asks first; the start and end cards cover it and leave at once.
     top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [back_to_lists()],
+        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [confirm_open(LEAVE_TEST)],
                colour="#174AA6", size=34),
-        obj("Title", stretch(256, 48, 0, 0), [label("Test praktik", 52, WHITE, "left", True)])])
+        obj("Title", stretch(256, 48, 0, 0), [label("Test praktik", 52, WHITE, "left", True)]),
+        # Shown by the test in the in-order mode only, where nothing is counted.
+        obj("InOrder", rect((1, 0.5), (1, 0.5), (1, 0.5), (-48, 0), (420, 60)),
+            [label("Të gjitha faqet, me radhë", 32, "#DCE6F9", "right", wrap=False)], active=False)])
+    # "‹ Mëparshmja" stays in both modes: a question answered comes back as it was answered.
+    leave = confirm_card(LEAVE_TEST, "Dëshiron ta lësh testin?", "Jo, vazhdo", "Po, dil", [back_to_lists()],
+                         "Përgjigjet e dhëna deri tani nuk ruhen.")
     answers = [obj(l, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (200, 140)),
                    [image(PRIMARY, 28), control(pt("Answer", k))],
                    [obj("Label", stretch(), [label(l, 56, WHITE, "center", True)])]) for k, l in enumerate("ABCD")]
@@ -896,19 +906,27 @@ def practice_screen():
         obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
         button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pt("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
+        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (280, 120)), [label("", 40, TEXT, "center", True)]),
         button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pt("Next")], size=38)])
-    # Until the student starts, a card says what comes; it hides itself when pressed.
-    start = obj("Start", stretch(), [image("#F5F7FAE6"), {"type": "AnimationController", "states": [
+    # How far the test has come: a thin bar in the gap between the top bar and the page.
+    progress = obj("Progress", rect((0, 1), (1, 1), (0.5, 1), (0, -206), (-48, 12)), [image(LIGHT, 6)], [
+        obj("Fill", stretch(), [{**image(PRIMARY, 6), "fill": 0.0}])])
+    bar = {"type": "PracticeBar", "Test": base, "Counter": f"{base}/Bottom/Counter", "Progress": f"{base}/Progress/Fill"}
+    # Until the student starts, a card says what comes; it hides itself when pressed. It covers
+    # the screen whole, so no earlier test's page shows through and no press reaches under it.
+    start = obj("Start", stretch(), [image("#F5F7FA"), control(), {"type": "AnimationController", "states": [
         {"name": "shown", "length": 0.0, "loop": False, "tracks": [], "events": []},
         {"name": "hidden", "length": 0.0, "loop": False, "events": [],
          "tracks": [{"target": f"{base}/Start", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}], [
-        obj("Card", rect(size=(880, 620)), [image(WHITE, 40)], [
+        obj("Card", rect(size=(880, 780)), [image(WHITE, 40)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Gati për testin?", 58, TEXT, "center", True)]),
             obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -180), (-120, 170)),
                 [label("Përgjigju çdo pyetjeje me A, B, C ose D. Përgjigjja kontrollohet menjëherë.", 36, SECONDARY, "center")]),
-            button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
+            button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 220), (560, 130)),
                    [call("/App/PracticeScreen/Tools", "ppp", "aaa"),
-                    call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42)])])
+                    call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42),
+            button("Back", "Kthehu te lista", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
+                   [back_to_lists()], colour=LIGHT, text_colour=PRIMARY, size=40)])])
     gauge = obj("Gauge", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (640, 36)), [image("#E5E7EB", 18)], [
         obj("Fill", stretch(), [{**image(RIGHT, 18), "fill": 0.0}])])
     end = end_card("End", "Përfundove testin!", "Përgjigjet e sakta", [
@@ -927,8 +945,9 @@ def practice_screen():
         {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
-    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again],
-               [top, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools], active=False)
+    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar],
+               [top, progress, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools, leave],
+               active=False)
 
 
 # The paper screen's tab strip: tabs 120 high, 24 from its top, with their tip under them.

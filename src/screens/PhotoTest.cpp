@@ -134,6 +134,7 @@ void PhotoTest::ButtonStart() {
             return;
     } else {
         draw_pages();
+        given_.assign(test2.size(), -1);
         for (std::size_t k = 0; k < 3; ++k)
             if (!panel("ButtonStart", k, false)) return;
     }
@@ -186,6 +187,7 @@ void PhotoTest::Next() {
         if (!show_page()) return;
         if (!colour_buttons("Next")) return;
         if (!isShqip && (!panel("Next", 0, false) || !panel("Next", 1, false))) return;
+        (void)show_given("Next");
         return;
     }
     end_screen();
@@ -218,7 +220,20 @@ void PhotoTest::Previous() {
         if (!show_buttons("Previous", asks_at(i))) return;
         if (isShqip) j = question_index(i);
     }
-    (void)show_page();
+    if (!show_page()) return;
+    (void)show_given("Previous");
+}
+
+bool PhotoTest::show_given(const char* operation) {
+    if (isShqip || i < 0 || static_cast<std::size_t>(i) >= given_.size()) return true;
+    const std::int32_t pressed = given_[static_cast<std::size_t>(i)];
+    if (pressed < 0) return panel(operation, 0, false);
+    const int a = j >= 0 && static_cast<std::size_t>(j) < pergjigjet.size()
+                      ? letter_index(pergjigjet[static_cast<std::size_t>(j)])
+                      : -1;
+    if (!colour_button(operation, static_cast<std::size_t>(pressed), a == pressed ? Right : Wrong)) return false;
+    if (a >= 0 && a != pressed && !colour_button(operation, static_cast<std::size_t>(a), Right)) return false;
+    return panel(operation, 0, true) && panel(operation, 1, true);
 }
 
 void PhotoTest::Answer(std::int32_t x) {
@@ -227,6 +242,10 @@ void PhotoTest::Answer(std::int32_t x) {
     const int a = j >= 0 && static_cast<std::size_t>(j) < pergjigjet.size()
                       ? letter_index(pergjigjet[static_cast<std::size_t>(j)])
                       : -2;
+    // The first press at a slot is the one shown when the student comes back to it.
+    if (!isShqip && a >= 0 && i >= 0 && static_cast<std::size_t>(i) < given_.size() &&
+        given_[static_cast<std::size_t>(i)] < 0)
+        given_[static_cast<std::size_t>(i)] = x;
     if (a == -2) {
         log().warning("PhotoTest.Answer: the question on view has no entry in the answer key");
     } else if (a < 0) {

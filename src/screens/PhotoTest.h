@@ -85,4 +85,11 @@ private:
     bool panel(const char* operation, std::size_t k, bool shown);
     bool show_page();
     void end_screen();
+    // In the drawn mode, a slot already answered comes back as it was left: its buttons coloured
+    // as the press coloured them and covered, so the answer counts once; one not answered is
+    // open to a press.
+    bool show_given(const char* operation);
+
+    // The first button pressed at each slot of the drawn mode, -1 for none yet.
+    std::vector<std::int32_t> given_;
 };

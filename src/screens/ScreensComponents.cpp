@@ -8,6 +8,7 @@
 #include "screens/PhotoManager.h"
 #include "screens/PhotoPytjet.h"
 #include "screens/PhotoTest.h"
+#include "screens/PracticeBar.h"
 #include "screens/PinchZoom.h"
 #include "screens/PytjetHolder.h"
 #include "screens/ppp.h"
@@ -25,6 +26,7 @@ void register_screens_components(platform::Registry& r) {
     r.add<PaperBar>();
     r.add<PaperName>();
     r.add<PhotoTest>();
+    r.add<PracticeBar>();
     r.add<Holder>();
     r.add<ppp>();
     r.add<PinchZoom>();

@@ -92,6 +92,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     // built-in pages.
     at = find_after(out, "\"fill\":1.0", at);  // the progress line of a shipped pack
     at = find_after(out, "<sub>/20\"", at);
+    at = find_after(out, "\"text\":\"Pyetja 2 / 20\"", at);  // the counter after one question
     at = find_after(out, "\n1\n", at);        // the in-order end screen
     at = find_after(out, "\n1\n", at);        // the exam page's solution control
     at = find_after(out, "\n1\n", at);        // the built-in paper's solution control, then its page
@@ -99,9 +100,9 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
-                             "practice-question.png", "practice-end.png", "inorder-end.png", "exam-page.png",
-                             "exam-solution.png", "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png",
-                             "page-pinch.png", "lesson-landscape.png", "quiz-landscape.png"})
+                             "practice-question.png", "practice-end.png", "practice-counter.png", "practice-leave.png",
+                             "inorder-end.png", "exam-page.png", "exam-solution.png", "exam-tabs.png",
+                             "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png", "lesson-landscape.png", "quiz-landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }

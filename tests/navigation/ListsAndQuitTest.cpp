@@ -100,6 +100,7 @@ TEST(ListTitle, TheSharedBarNamesTheListOnViewByEveryWayToIt) {
     app.tap("/App/Lists/Scroll/Practice/Holder-mat-2018-qershor");
     ASSERT_TRUE(app.shown("/App/PracticeScreen"));
     app.tap("/App/PracticeScreen/TopBar/Back");
+    app.tap("/App/PracticeScreen/LeaveConfirm/Dim/Card/Leave");
     ASSERT_TRUE(app.shown("/App/Lists/Scroll/Practice"));
     EXPECT_EQ(app.text(kBarTitle), "Teste praktike");
     EXPECT_TRUE(app.warnings().empty());

@@ -258,7 +258,16 @@ TEST(PhotoTestPaging, PreviousAtTheFirstPositionShowsTheSamePageAndChangesNothin
         EXPECT_EQ(s.test->i, 0);
         EXPECT_EQ(s.test->j, j);
         EXPECT_EQ(s.test->test2, draw);
-        EXPECT_EQ(s.colours(), std::vector<Colour>(4, kFirst));  // a fresh look at the page
+        if (in_order) {
+            EXPECT_EQ(s.colours(), std::vector<Colour>(4, kFirst));  // nothing counted: a fresh look
+        } else {
+            // The drawn slot comes back as it was answered, covered, so it counts once.
+            std::vector<Colour> answered(4, kFirst);
+            answered[1] = s.right_button() == 1 ? kRight : kWrong;
+            answered[static_cast<std::size_t>(s.right_button())] = kRight;
+            EXPECT_EQ(s.colours(), answered);
+            EXPECT_EQ(s.panels(), (std::vector<bool>{true, true, false}));
+        }
     }
 }
 
