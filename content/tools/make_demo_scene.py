@@ -906,10 +906,12 @@ def practice_screen():
         obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
         button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pt("Previous")],
                colour=LIGHT, text_colour=PRIMARY, size=38),
-        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (280, 120)), [label("", 40, TEXT, "center", True)]),
+        # "Pyetja 20 / 20" fits the 296 between the paging buttons at 36.
+        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (296, 120)),
+            [label("", 36, TEXT, "center", True, wrap=False)]),
         button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pt("Next")], size=38)])
-    # How far the test has come: a thin bar in the gap between the top bar and the page.
-    progress = obj("Progress", rect((0, 1), (1, 1), (0.5, 1), (0, -206), (-48, 12)), [image(LIGHT, 6)], [
+    # How far the test has come: a thin bar in the gap between the page and the answers.
+    progress = obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 342), (-48, 12)), [image(LIGHT, 6)], [
         obj("Fill", stretch(), [{**image(PRIMARY, 6), "fill": 0.0}])])
     bar = {"type": "PracticeBar", "Test": base, "Counter": f"{base}/Bottom/Counter", "Progress": f"{base}/Progress/Fill"}
     # Until the student starts, a card says what comes; it hides itself when pressed. It covers

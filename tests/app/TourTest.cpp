@@ -100,9 +100,10 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
-                             "practice-question.png", "practice-end.png", "practice-counter.png", "practice-leave.png",
-                             "inorder-end.png", "exam-page.png", "exam-solution.png", "exam-tabs.png",
-                             "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png", "lesson-landscape.png", "quiz-landscape.png"})
+                             "practice-question.png", "practice-end.png", "practice-start.png", "practice-counter.png",
+                             "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
+                             "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
+                             "lesson-landscape.png", "quiz-landscape.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }
