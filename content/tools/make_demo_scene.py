@@ -52,6 +52,8 @@ NAV = "/App/Navigator"
 # holds "‹ Mëparshmja" at 38 bold (292 units) inside the label's 24-unit margins.
 PREVIOUS, NEXT = "‹ Mëparshmja", "Tjetra ›"
 PAGING_WIDTH = 360
+# A control that cannot act: a light grey fill and a grey label.
+DISABLED, DISABLED_TEXT = "#E5E7EB", "#9CA3AF"
 
 
 def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0.0, 0.0), size=(100.0, 100.0)):
@@ -759,7 +761,10 @@ def lesson_screen():
         "Me + e zmadhon faqen dhe me − e zvogëlon; ↺ e përshtat me ekranin.",
         "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
         "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, tools, bottom, guide],
+    # The paging button that cannot act on the page on view is drawn disabled and takes no press.
+    ends = {"type": "PageEnds", "Viewer": base, "Previous": f"{base}/Bottom/Previous", "Next": f"{base}/Bottom/Next",
+            "Disabled": DISABLED, "DisabledText": DISABLED_TEXT}
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, ends], [top, page, help_box, zoom, tools, bottom, guide],
                active=False)
 
 

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "screens/Holder.h"
+#include "screens/PageEnds.h"
 #include "screens/PageView.h"
 #include "screens/PaperBar.h"
 #include "screens/PaperName.h"
@@ -18,6 +19,7 @@
 void register_screens_components(platform::Registry& r) {
     r.add<PageView>();
     r.add<PhotoManager>();
+    r.add<PageEnds>();
     r.add<QuizManager>();
     r.add<PhotoPytjet>();
     r.add<PytjetHolder>();
