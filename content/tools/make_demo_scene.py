@@ -46,12 +46,16 @@ SHORT_SUBJECT = {"mat": "Matematikë", "shq": "Gjuhë shqipe", "tik": "Informati
 LISTS = "/App/Lists"
 HANDLER = f"{LISTS}/Scroll/Lessons"  # the ButtonAnimationHandler: lesson subject panels
 PANEL_CLOSED, PANEL_HEADER = 180.0, 180.0
+# A subject panel's chevron points down while it is closed and up while it is open.
+CHEVRON_CLOSED, CHEVRON_OPEN = "⌄", "⌃"
 ROW_HEIGHT, ROW_GAP = 150.0, 16.0
 NAV = "/App/Navigator"
 # The paging controls of every study screen: "Para" and "Pas" alone read both ways. The width
 # holds "‹ Mëparshmja" at 38 bold (292 units) inside the label's 24-unit margins.
 PREVIOUS, NEXT = "‹ Mëparshmja", "Tjetra ›"
 PAGING_WIDTH = 360
+# A control that cannot act: a light grey fill and a grey label.
+DISABLED, DISABLED_TEXT = "#E5E7EB", "#9CA3AF"
 
 
 def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0.0, 0.0), size=(100.0, 100.0)):
@@ -198,7 +202,7 @@ def subject_panel(k, code, subject, colour, badge, packs):
                     [control(call(HANDLER, "ButtonAnimationHandler", "Press", k))], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(WHITE, 0, f"ikona/{code}")]),
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (176, 0), (-260, 80)), [label(subject, 44, TEXT, "left", True)]),
-        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("⌄", 56, SECONDARY, "center")])])]
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label(CHEVRON_CLOSED, 56, SECONDARY, "center")])])]
     # Every level fits its content, so a row the lesson row generator adds needs no height
     # written anywhere: rows, card and body grow with the rows, a group with its body, and the
     # panel opens to the height of everything under it.
@@ -289,6 +293,9 @@ def lists_screen(manifest):
             lessons.append(panel)
             panels.append(path)
     handler = {"type": "ButtonAnimationHandler", "Anime": panels}
+    # Each header's chevron turns with its panel, however the panel was opened or closed.
+    chevrons = {"type": "PanelChevrons", "Panels": panels, "Chevrons": [f"{p}/Header/Chevron" for p in panels],
+                "Open": CHEVRON_OPEN, "Closed": CHEVRON_CLOSED}
     quizzes = [heading("Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
     practice, papers = [heading("Teste mbi provimet e kaluara")], [heading("Provimet me zgjidhjet e tyre")]
@@ -319,7 +326,8 @@ def lists_screen(manifest):
                                  height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
                                                                 "missingPoints": p["row"]["missingPoints"],
                                                                 "pergjigjet": p["row"]["pergjigjet"]}]))
-    categories = [list_group(m[0], items, handler if k == 0 else None, k == 0, swipe_between_lists(k, m[0]))
+    categories = [list_group(m[0], items, handler if k == 0 else None, k == 0,
+                             swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
         top_bar(MODES[0][1], "menu"),
@@ -759,7 +767,10 @@ def lesson_screen():
         "Me + e zmadhon faqen dhe me − e zvogëlon; ↺ e përshtat me ekranin.",
         "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
         "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm], [top, page, help_box, zoom, tools, bottom, guide],
+    # The paging button that cannot act on the page on view is drawn disabled and takes no press.
+    ends = {"type": "PageEnds", "Viewer": base, "Previous": f"{base}/Bottom/Previous", "Next": f"{base}/Bottom/Next",
+            "Disabled": DISABLED, "DisabledText": DISABLED_TEXT}
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, ends], [top, page, help_box, zoom, tools, bottom, guide],
                active=False)
 
 

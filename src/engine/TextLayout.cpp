@@ -38,11 +38,28 @@ LaidText layout_text(const std::vector<TextRun>& runs, float max_width, bool wra
         float w = measure(word, sub);
         float space = pending_space && x > 0 ? measure(" ", sub) : 0;
         if (wrap && x > 0 && x + space + w > max_width) {
+            // A lone separator ("A · B") goes down with the word after it rather than being left
+            // at the end of the line, unless it is all the line holds.
+            bool carried = false;
+            LaidWord dot;
+            if (out.words.size() >= 2 && out.words.back().line == line && out.words.back().text == "\xC2\xB7" &&
+                out.words[out.words.size() - 2].line == line) {
+                dot = out.words.back();
+                out.words.pop_back();
+                x = out.words.back().x + out.words.back().width;
+                carried = true;
+            }
             out.line_widths[static_cast<std::size_t>(line)] = x;
             ++line;
             out.line_widths.push_back(0);
             x = 0;
             space = 0;
+            if (carried) {
+                dot.line = line;
+                dot.x = 0;
+                out.words.push_back(dot);
+                x = dot.width + measure(" ", sub);
+            }
         }
         x += space;
         out.words.push_back({word, sub, line, x, w});

@@ -33,7 +33,8 @@ struct LaidText {
 using MeasureText = std::function<float(const std::string& text, bool sub)>;
 
 // Words are kept whole; a line breaks before the word that would pass max_width (when wrap),
-// and at every "\n". A word wider than a line stands alone on its line.
+// and at every "\n". A word wider than a line stands alone on its line. A separator "·" standing
+// as a word is never left at the end of a line: it starts the next one, with the word it precedes.
 LaidText layout_text(const std::vector<TextRun>& runs, float max_width, bool wrap, const MeasureText& measure);
 
 }  // namespace engine

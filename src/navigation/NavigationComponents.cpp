@@ -8,6 +8,7 @@
 #include "navigation/EmptyUseless.h"
 #include "navigation/ListTitle.h"
 #include "navigation/OrientationManager.h"
+#include "navigation/PanelChevrons.h"
 #include "navigation/PlayAnimation.h"
 #include "navigation/PlaySimpleAnimation.h"
 #include "navigation/Switcher.h"
@@ -19,6 +20,7 @@
 
 void register_navigation_components(platform::Registry& r) {
     r.add<ButtonAnimationHandler>();
+    r.add<PanelChevrons>();
     r.add<CategoryChanger>();
     r.add<UselessManager>();
     r.add<OrientationManager>();

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "screens/Holder.h"
+#include "screens/PageEnds.h"
 #include "screens/PageView.h"
 #include "screens/PaperBar.h"
 #include "screens/PaperName.h"
@@ -19,6 +20,7 @@
 void register_screens_components(platform::Registry& r) {
     r.add<PageView>();
     r.add<PhotoManager>();
+    r.add<PageEnds>();
     r.add<QuizManager>();
     r.add<PhotoPytjet>();
     r.add<PytjetHolder>();
