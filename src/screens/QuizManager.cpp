@@ -218,7 +218,7 @@ bool QuizManager::fit() {
 }
 
 void QuizManager::Zoom(float ratio) {
-    if (const char* fault = zoom_page(Image, ratio)) not_set("Zoom", fault);
+    if (const char* fault = zoom_page(Image, ScrollView, Content, ratio)) not_set("Zoom", fault);
 }
 
 void QuizManager::Again() {
