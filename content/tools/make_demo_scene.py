@@ -237,8 +237,9 @@ def subject_panel(k, code, subject, colour, badge, packs):
 
 
 QUIZ_KIND = {
-    "random": "15 pyetje të zgjedhura rastësisht",
-    "english": "15 pyetje të zgjedhura rastësisht",
+    # A draw takes 15 pages, and a page may hold no question: no count is promised.
+    "random": "Pyetje të zgjedhura rastësisht",
+    "english": "Pyetje të zgjedhura rastësisht",
     "section": "Një pjesë e plotë e testit, me radhë",
 }
 
