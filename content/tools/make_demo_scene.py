@@ -241,8 +241,9 @@ def subject_panel(k, code, subject, colour, badge, packs):
 
 
 QUIZ_KIND = {
-    "random": "15 pyetje të zgjedhura rastësisht",
-    "english": "15 pyetje të zgjedhura rastësisht",
+    # A draw takes 15 pages, and a page may hold no question: no count is promised.
+    "random": "Pyetje të zgjedhura rastësisht",
+    "english": "Pyetje të zgjedhura rastësisht",
     "section": "Një pjesë e plotë e testit, me radhë",
 }
 
@@ -829,15 +830,25 @@ def quiz_screen():
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Përfundove kuizin!", 60, TEXT, "center", True)]),
             obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)),
                 [label("Përgjigjet e sakta nga të gjitha pyetjet", 34, SECONDARY, "center")]),
-            button("Menu", "Kthehu te menyja", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (600, 130)), [play("menu")], size=40)])],
+            # A new draw of the same quiz, as its row gives; the card and the grown score go first.
+            button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
+                   [call(base, "AnimationController", "play", "again"), quiz("Again")], colour=LIGHT,
+                   text_colour=PRIMARY, size=36),
+            button("Lists", "Kthehu te lista", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [play("lists")],
+                   size=36)])],
         active=False)
     tools = page_tools(base, 806, f"{base}/Page/Frame/Scroll/Image", "quiz")
     guide = tutorial(2, "Si përgjigjesh", [
         "Zgjidh A, B, C ose D. Përgjigjja e saktë bëhet e gjelbër, e gabuara e kuqe.",
         f"Me «{NEXT}» kalon te pyetja pasardhëse; rezultati yt shfaqet lart djathtas.",
         "Në fund, «Shiko rezultatin» tregon sa pyetje i ke të sakta."])
-    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm], [top, page, zoom, tools, bottom, status, end, score, guide],
-               active=False)
+    again = {"type": "AnimationController", "states": [
+        {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
+        {"name": "again", "length": 0.0, "loop": False, "events": [],
+         "tracks": score_tracks(SCORE_HOME, SCORE_HOME, 0.0) + [
+             {"target": f"{base}/End", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again],
+               [top, page, zoom, tools, bottom, status, end, score, guide], active=False)
 
 
 # The score's place in the status strip, and in the middle of the end card.

@@ -240,6 +240,7 @@ void QuizLoad::hand_over(std::vector<QuizQuestion> questions) {
     quiz->Questions = std::move(questions);
     quiz->missingPoints = missing_points;
     quiz->name = name;
+    quiz->set_redraw([this] { LoadPhotos(); });
 
     const platform::SceneObject& row = object();
     platform::SceneObject* first = row.child(0);

@@ -1,5 +1,7 @@
 #include "screens/PageFit.h"
 
+#include <algorithm>
+
 #include "platform/Image.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
@@ -42,11 +44,45 @@ const char* size_title_image(platform::ImageView* title_image, const platform::I
     return nullptr;
 }
 
-const char* zoom_page(platform::ImageView* image, float ratio) {
+namespace {
+
+struct WorldBox {
+    platform::Vec2 min, max;
+};
+
+WorldBox world_box_of(const platform::SceneObject& o) {
+    const platform::LayoutRect::Frame f = platform::LayoutRect::frame_of(o);
+    const platform::Vec2 a = f.to_world.apply(f.min), b = f.to_world.apply(f.min + f.size);
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+// Where `at` lies along [lo, hi], as a fraction; the middle of a span of no length.
+float fraction_along(float at, float lo, float hi) { return hi > lo ? (at - lo) / (hi - lo) : 0.5f; }
+
+}  // namespace
+
+const char* zoom_page(platform::ImageView* image, const platform::SceneObject* scroll_view,
+                      platform::SceneObject* content, float ratio) {
     if (!image || !image->object().rect()) return "Image";
-    platform::LayoutRect& rect = *image->object().rect();
-    float w = rect.width(), h = rect.height();
+    if (!scroll_view || !scroll_view->rect()) return "ScrollView";
+    if (!content || !content->rect()) return "Content";
+    platform::SceneObject& page = image->object();
+    platform::LayoutRect& rect = *page.rect();
+    // The page point under the middle of the view, as a fraction of the page, before and after.
+    const WorldBox view = world_box_of(*scroll_view);
+    const platform::Vec2 middle = (view.min + view.max) * 0.5f;
+    const WorldBox before = world_box_of(page);
+    const float fx = fraction_along(middle.x, before.min.x, before.max.x);
+    const float fy = fraction_along(middle.y, before.min.y, before.max.y);
+    const float w = rect.width(), h = rect.height();
     rect.size_delta = {w * ratio, h * ratio};
+    const WorldBox after = world_box_of(page);
+    const platform::Vec2 moved{after.min.x + fx * (after.max.x - after.min.x),
+                               after.min.y + fy * (after.max.y - after.min.y)};
+    platform::LayoutRect& scrolled = *content->rect();
+    scrolled.set_world_position(scrolled.world_position() + (middle - moved));
+    // Then within the page's edges, as a drag would leave it.
+    if (auto* scroll = scroll_view->get<platform::ScrollView>()) scroll->clamp();
     return nullptr;
 }
 
@@ -109,11 +145,23 @@ const char* zoom_paper_page(const PaperPage& p, ZoomStep step) {
     if (!p.PytjaImage || !p.PytjaImage->object().rect()) return "PytjaImage";
     if (!p.Content || !p.Content->rect()) return "Content";
     platform::SceneObject& page = p.PytjaImage->object();
+    // The page point under the middle of the view, as a fraction of the page as it is seen now.
+    const WorldBox view = world_box_of(*p.ScrollView);
+    const platform::Vec2 middle = (view.min + view.max) * 0.5f;
+    const WorldBox before = world_box_of(page);
+    const float fx = fraction_along(middle.x, before.min.x, before.max.x);
+    const float fy = fraction_along(middle.y, before.min.y, before.max.y);
     put_under(page, *p.Content);
     const float f = step == ZoomStep::In ? 1.1f : 0.7f;
     const float w = page.rect()->size_delta.x, h = page.rect()->size_delta.y;
     p.Content->rect()->size_delta = {w * f, h * f + 100};
     page.rect()->size_delta = {w * f, h * f};
+    const WorldBox after = world_box_of(page);
+    const platform::Vec2 moved{after.min.x + fx * (after.max.x - after.min.x),
+                               after.min.y + fy * (after.max.y - after.min.y)};
+    platform::LayoutRect& content = *p.Content->rect();
+    content.set_world_position(content.world_position() + (middle - moved));
+    scroll->clamp();
     own = true;
     return nullptr;
 }

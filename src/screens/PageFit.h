@@ -21,8 +21,11 @@ const char* fit_to_width(platform::ImageView* image, const platform::SceneObject
 // then `title` put on it. A title image of no width keeps its natural size.
 const char* size_title_image(platform::ImageView* title_image, const platform::Image& title);
 
-// Multiplies the current size of the image view by `ratio`.
-const char* zoom_page(platform::ImageView* image, float ratio);
+// Multiplies the current size of the image view by `ratio`; the scroll content then moves so
+// the page point under the middle of the scroll view stays there, and the scroll view keeps it
+// within its edges.
+const char* zoom_page(platform::ImageView* image, const platform::SceneObject* scroll_view,
+                      platform::SceneObject* content, float ratio);
 
 // The fit and the two zoom steps of the paper screens (the practice test and the exam paper
 // viewer), over the fields of the same names that both screens carry.

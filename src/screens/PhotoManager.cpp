@@ -111,7 +111,7 @@ bool PhotoManager::fit() {
 }
 
 void PhotoManager::Zoom(float ratio) {
-    if (const char* fault = zoom_page(Image, ratio)) not_set("Zoom", fault);
+    if (const char* fault = zoom_page(Image, ScrollView, Content, ratio)) not_set("Zoom", fault);
 }
 
 void PhotoManager::Help() {

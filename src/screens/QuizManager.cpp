@@ -218,7 +218,16 @@ bool QuizManager::fit() {
 }
 
 void QuizManager::Zoom(float ratio) {
-    if (const char* fault = zoom_page(Image, ratio)) not_set("Zoom", fault);
+    if (const char* fault = zoom_page(Image, ScrollView, Content, ratio)) not_set("Zoom", fault);
+}
+
+void QuizManager::Again() {
+    if (!redraw_) {
+        log().warning("QuizManager.Again: no quiz has been handed over to draw again");
+        return;
+    }
+    // The row's own press: its download, its draw and its log lines, and then myStart.
+    redraw_();
 }
 
 void QuizManager::describe(platform::Describe<QuizManager>& d) {
@@ -251,5 +260,6 @@ void QuizManager::describe(platform::Describe<QuizManager>& d) {
         .op<&QuizManager::Answer>("Answer")
         .op<&QuizManager::Change>("Change")
         .op<&QuizManager::SetImageSize>("SetImageSize")
-        .op<&QuizManager::Zoom>("Zoom");
+        .op<&QuizManager::Zoom>("Zoom")
+        .op<&QuizManager::Again>("Again");
 }

@@ -4,7 +4,9 @@
 // page is answered, a next control with two faces, the question counter, the score bar and the
 // score text.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -66,6 +68,10 @@ public:
     void SetImageSize();
     // Scales the page on show; successive zooms multiply, a fitting undoes them.
     void Zoom(float ratio);
+    // The end card's "Provo përsëri": the quiz on show drawn anew, as a press on its row does.
+    void Again();
+    // The press of the row the quiz on show came from; the quiz import sets it with each hand-over.
+    void set_redraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
     static void describe(platform::Describe<QuizManager>& d);
 
@@ -93,4 +99,5 @@ private:
     // The button first pressed on each question of this quiz: the one answer that counts, and
     // the one shown when the student comes back to it.
     std::vector<std::int32_t> chosen_;
+    std::function<void()> redraw_;
 };

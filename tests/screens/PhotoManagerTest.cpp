@@ -270,10 +270,8 @@ TEST(LessonViewer, ZoomMultipliesTheSizeUntilAPageChangeHelpSwitchOrImageSizeFit
         Screen s(Lesson().with_help({"1"}));
         ASSERT_TRUE(s.press({"Start", "ZoomIn"}));
         EXPECT_EQ(s.page_size(), (Vec2{2140, 3210}));
-        s.t.at("/Lesson/Scroll/Content").rect()->set_world_position({0, 500});
         ASSERT_TRUE(s.press({"ZoomIn"}));
         EXPECT_EQ(s.page_size(), (Vec2{4280, 6420}));  // zooms multiply
-        EXPECT_EQ(s.t.at("/Lesson/Scroll/Content").rect()->world_position(), (Vec2{0, 500}));  // left alone
         ASSERT_TRUE(s.press(c.refit));
         EXPECT_EQ(s.page_size(), c.fitted);
     }

@@ -276,3 +276,32 @@ TEST(PhotoPytjet, MendedFaults) {
     ASSERT_TRUE(s.press({"Next"}));
     EXPECT_FALSE(s.page_active());
 }
+
+TEST(PhotoPytjet, AZoomStepKeepsThePagePointUnderTheMiddleOfTheViewThere) {
+    PaperScreen s(Paper{});
+    ASSERT_TRUE(s.press({"Start"}));
+    platform::SceneObject& view = s.t.at("/Paper/Scroll");
+    platform::SceneObject& page = s.viewer->PytjaImage->object();
+    platform::LayoutRect& content = *s.t.at("/Paper/Scroll/Content").rect();
+    // Scrolled down into the page, within the view's edges as every frame leaves it; the page
+    // point under the middle, in fitted units.
+    auto* scroll = view.get<platform::ScrollView>();
+    scroll->clamp();
+    content.set_world_position(content.world_position() + Vec2{0, 300});
+    scroll->clamp();
+    auto under_middle = [&] {
+        const platform::LayoutRect::Frame v = platform::LayoutRect::frame_of(view);
+        const platform::LayoutRect::Frame p = platform::LayoutRect::frame_of(page);
+        const Vec2 middle = v.to_world.apply(v.min + v.size * 0.5f);
+        const Vec2 top_left = p.to_world.apply(Vec2{p.min.x, p.min.y + p.size.y});
+        const float unit = s.page_size().x / 1080.0f;
+        return Vec2{(middle.x - top_left.x) / unit, (top_left.y - middle.y) / unit};
+    };
+    const Vec2 before = under_middle();
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(s.press({"ZoomIn"}));
+        const Vec2 now = under_middle();
+        EXPECT_NEAR(now.x, before.x, 1.0f) << k;
+        EXPECT_NEAR(now.y, before.y, 1.0f) << k;
+    }
+}

@@ -316,10 +316,8 @@ TEST(QuizScreen, APageIsFittedToTheWidthLessTheMarginZoomedAndFittedAnewOnTheNex
     Screen s(lettered(2), 80, {{"q1", Vec2{2000, 1000}}});
     ASSERT_TRUE(s.press({"Start"}));
     EXPECT_EQ(s.page_size(), (Vec2{1000, 1500}));
-    s.t.at("/Quiz/Scroll/Content").rect()->set_world_position({0, 500});
     ASSERT_TRUE(s.press({"ZoomIn"}));
     EXPECT_EQ(s.page_size(), (Vec2{1500, 2250}));
-    EXPECT_EQ(s.t.at("/Quiz/Scroll/Content").rect()->world_position(), (Vec2{0, 500}));  // left alone
     ASSERT_TRUE(s.press({"ZoomIn"}));
     EXPECT_EQ(s.page_size(), (Vec2{2250, 3375}));  // zooms multiply
     ASSERT_TRUE(s.press({"B", "Next"}));

@@ -1,0 +1,133 @@
+// The quiz's end card, through the demo app: "Provo përsëri" draws the same quiz anew and starts
+// it clean, as a press on its row does; "Kthehu te lista" goes back to the quizzes list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/TestRuntime.h"
+
+using namespace testing_support;
+
+namespace {
+
+// From the menu to the end card of the first quiz, drawn with seed 1: the tour's answers.
+const char* const kToTheEndCard = R"(press /App/StartScreen/Start
+frames 20
+press /App/Menu/Scroll/List/Quizzes
+frames 5
+press /App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1
+idle
+frames 3
+press /App/QuizScreen/Tutorial/Card/Dismiss
+frames 2
+dump /App/QuizScreen QuizManager
+press /App/QuizScreen/Bottom/Answers/B
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/A
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/B
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/C
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/A
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/D
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/C
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/A
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/B
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/D
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/B
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/D
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/D
+press /App/QuizScreen/Bottom/Next/Continue
+press /App/QuizScreen/Bottom/Answers/D
+frames 2
+press /App/QuizScreen/Bottom/Next/Finish
+frames 30
+dump /App/QuizScreen/Score/Text TextLabel
+dump /App/QuizScreen/Score LayoutRect
+active /App/QuizScreen/End
+)";
+
+Outcome run_demo(const std::string& name, const std::string& after_the_end) {
+    auto dir = make_temp_dir(name);
+    write_file(dir / "run.script", std::string(kToTheEndCard) + after_the_end);
+    Outcome r = run_program("cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
+                            (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " +
+                            (dir / "run.script").string());
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+// The text between the first `from` at or after `at` and the next line end.
+std::string line_of(const std::string& out, const std::string& from, std::size_t at = 0) {
+    std::size_t start = out.find(from, at);
+    if (start == std::string::npos) return {};
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+}  // namespace
+
+TEST(QuizEnd, TryAgainDrawsTheSameQuizAnewAndStartsItClean) {
+    Outcome r = run_demo("quiz-again", R"(press /App/QuizScreen/End/Card/Again
+idle
+frames 3
+active /App/QuizScreen/End
+active /App/QuizScreen
+active /App/Lists
+dump /App/QuizScreen/Status/Counter TextLabel
+dump /App/QuizScreen/Score/Text TextLabel
+dump /App/QuizScreen/Score LayoutRect
+dump /App/QuizScreen QuizManager
+)");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
+    // The first attempt ended with some right answers, on its end card.
+    const std::size_t ended = out.find("\"text\":\"12 / 14\"");
+    ASSERT_NE(ended, std::string::npos) << out;
+    const std::size_t again = out.find("\n1\n", ended);
+    ASSERT_NE(again, std::string::npos) << out;
+    // The card is gone, the quiz screen stays in front of the lists, and the counter, the score
+    // and the score's place are those of a fresh start.
+    EXPECT_NE(out.find("\n0\n1\n0\n", again), std::string::npos) << out.substr(again);
+    EXPECT_NE(out.find("\"text\":\"1 / ", again), std::string::npos) << out.substr(again);
+    EXPECT_NE(out.find("\"text\":\"0 / ", again), std::string::npos) << out.substr(again);
+    EXPECT_NE(out.find("\"position\":[-48.0,-216.0,0.0]", again), std::string::npos) << out.substr(again);
+    // A second draw: its pages differ from the first one's, and nothing is answered yet.
+    const std::string first = line_of(out, "\"Questions\":");
+    const std::string second = line_of(out, "\"Questions\":", again);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    const std::string state = out.substr(out.find("\"Questions\":", again));
+    EXPECT_NE(state.find("\"answerConter\":0"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"correctAnswers\":0"), std::string::npos) << state;
+    EXPECT_NE(state.find("\"i\":0"), std::string::npos) << state;
+    EXPECT_EQ(out.find("W: "), std::string::npos) << out;
+}
+
+TEST(QuizEnd, BackToTheListShowsTheQuizzesNotTheMenu) {
+    Outcome r = run_demo("quiz-list", R"(press /App/QuizScreen/End/Card/Lists
+frames 20
+active /App/QuizScreen/End
+active /App/QuizScreen
+active /App/Menu
+active /App/Lists
+active /App/Lists/Scroll/Quizzes
+)");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::size_t ended = r.out.find("\"text\":\"12 / 14\"");
+    ASSERT_NE(ended, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n1\n0\n0\n0\n1\n1\n", ended), std::string::npos) << r.out.substr(ended);
+    EXPECT_EQ(r.out.find("W: "), std::string::npos) << r.out;
+}
