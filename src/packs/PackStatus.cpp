@@ -1,6 +1,8 @@
 #include "packs/PackStatus.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "packs/LinkName.h"
@@ -17,13 +19,17 @@
 
 namespace {
 
-// Whether the file is there, from a listing of its folder (off the main thread).
-bool file_present(const platform::Files& files, const std::string& path) {
-    const std::string folder = platform::Files::directory_of(path);
-    const std::optional<std::vector<std::string>> names = files.list_files(folder);
-    if (!names) return false;
-    const std::string name = folder.empty() ? path : path.substr(folder.size() + 1);
-    return std::binary_search(names->begin(), names->end(), name);
+// The rows made in one frame share one look at the pack cache: a menu of a thousand rows lists
+// each folder once, on one worker, instead of once a row.
+struct Look {
+    std::weak_ptr<const void> alive;  // the row's object
+    PackStatus* status;
+    std::string path;
+    std::uint64_t asked_at;
+};
+std::map<platform::Tasks*, std::vector<Look>>& pending_looks() {
+    static std::map<platform::Tasks*, std::vector<Look>> looks;
+    return looks;
 }
 
 }  // namespace
@@ -31,16 +37,35 @@ bool file_present(const platform::Files& files, const std::string& path) {
 void PackStatus::created() {
     const std::optional<std::string> path = cache_file();
     if (!path) return;
-    tasks().start(*this, look(*path));
+    platform::Tasks& tasks = *services().tasks;
+    std::vector<Look>& looks = pending_looks()[&tasks];
+    looks.push_back({object().liveness(), this, *path, reports_});
+    if (looks.size() == 1) tasks.post([&tasks, files = services().files] { look_all(tasks, *files); });
 }
 
-platform::Task<> PackStatus::look(std::string path) {
-    const std::uint64_t asked_at = reports_;
-    platform::Files* files = services().files;
-    auto looking = platform::in_background<bool>(*services().tasks, [files, path] { return file_present(*files, path); });
-    const bool present = co_await looking;
-    // The entry has reported since: what it found stands.
-    if (reports_ == asked_at) show(present);
+void PackStatus::look_all(platform::Tasks& tasks, const platform::Files& files) {
+    auto looks = std::make_shared<std::vector<Look>>(std::move(pending_looks()[&tasks]));
+    pending_looks().erase(&tasks);
+    tasks.run_in_background([&tasks, &files, looks] {
+        std::map<std::string, std::vector<std::string>> listed;  // folder -> its names, sorted
+        auto present = std::make_shared<std::vector<bool>>();
+        for (const Look& look : *looks) {
+            const std::string folder = platform::Files::directory_of(look.path);
+            auto [it, fresh] = listed.try_emplace(folder);
+            if (fresh) it->second = files.list_files(folder).value_or(std::vector<std::string>{});
+            const std::string name = folder.empty() ? look.path : look.path.substr(folder.size() + 1);
+            present->push_back(std::binary_search(it->second.begin(), it->second.end(), name));
+        }
+        tasks.post([looks, present] {
+            for (std::size_t i = 0; i < looks->size(); ++i) {
+                const Look& look = (*looks)[i];
+                // A row gone meanwhile is not touched; one whose entry has reported since keeps
+                // what the entry found.
+                if (look.alive.expired() || look.status->reports_ != look.asked_at) continue;
+                look.status->show((*present)[i]);
+            }
+        });
+    });
 }
 
 void PackStatus::Tried(bool opened) {
@@ -62,7 +87,7 @@ std::optional<std::string> PackStatus::cache_file() const {
 void PackStatus::show(bool here) {
     here_ = here;
     platform::TextLabel* label = Label ? Label->get<platform::TextLabel>() : nullptr;
-    if (!label) return;
+    if (!label || label->text == (here ? Here : Away)) return;
     label->set_text(here ? Here : Away);
 }
 

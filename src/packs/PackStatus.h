@@ -10,6 +10,10 @@
 #include "platform/Component.h"
 #include "platform/Task.h"
 
+namespace platform {
+class Files;
+}  // namespace platform
+
 class PackStatus : public platform::Component {
 public:
     // The object whose text label shows the status.
@@ -30,8 +34,9 @@ private:
     // object without a downloading entry or with a name that would leave the pack cache.
     std::optional<std::string> cache_file() const;
     void show(bool here);
-    // Looks for the cache file off the main thread and shows what it found.
-    platform::Task<> look(std::string path);
+    // Looks for the cache files of the rows made since the last look, on one worker, and shows
+    // what it found on each row still there.
+    static void look_all(platform::Tasks& tasks, const platform::Files& files);
 
     bool here_ = false;
     // Counts the entry's reports: a look at the cache started before one is out of date.
