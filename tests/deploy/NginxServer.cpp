@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/LoopbackServer.h"
 #include "support/TestRuntime.h"
 
 namespace testing_support {
@@ -31,17 +32,6 @@ const char* kMissing =
     "nginx was not found (on PATH, /usr/sbin or /sbin): install the Debian package nginx "
     "(scripts/setup installs it)";
 
-int free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 bool accepts(int port) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -103,8 +93,8 @@ NginxServer::NginxServer(fs::path root, std::string http_extra, std::optional<Tl
     fs::permissions(prefix_, kEnterable, fs::perm_options::add);
     share(root_);
     fs::create_directories(prefix_ / "temp");
-    port_ = free_port();
-    if (tls_) tls_port_ = free_port();
+    port_ = unused_loopback_port();
+    if (tls_) tls_port_ = unused_loopback_port();
     try {
         launch();
     } catch (...) {
@@ -176,8 +166,8 @@ void NginxServer::launch() {
         const std::string why = error_log() + text_of(prefix_ / "stderr.log");
         stop();
         if (why.find("Address already in use") != std::string::npos && attempt < 5) {
-            port_ = free_port();
-            if (tls_) tls_port_ = free_port();
+            port_ = unused_loopback_port();
+            if (tls_) tls_port_ = unused_loopback_port();
             continue;
         }
         throw std::runtime_error("nginx did not start serving on port " + std::to_string(port_) + ": " + why);

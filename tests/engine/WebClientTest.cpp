@@ -26,18 +26,6 @@ using Reply = LoopbackServer::Reply;
 
 namespace {
 
-// A port of 127.0.0.1 on which nothing listens.
-int closed_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 Reply raw(std::string data, std::chrono::milliseconds hold = 0ms) { return Reply::raw(std::move(data), hold); }
 
@@ -92,7 +80,7 @@ TEST(WebClient, AnswersFailuresAndPolicyTable) {
     engine::WebClient allowing(options, t.runtime.scheduler(), t.runtime.log());
 
     const std::string file_url = engine::WebClient::file_url((files / "pack one.bin").string());
-    const int dead_port = closed_port();
+    const int dead_port = unused_loopback_port();
     auto at = [&](const char* path) { return [&server, path] { return server.url(path); }; };
 
     const std::vector<Case> cases = {

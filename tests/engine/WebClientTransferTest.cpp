@@ -61,17 +61,6 @@ bool has_header(const std::string& head, const std::string& line) {
     return ("\r\n" + head + "\r\n").find("\r\n" + line + "\r\n") != std::string::npos;
 }
 
-int closed_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 const char* kEtag = "\"v1\"";
 const char* kModified = "Tue, 01 Dec 2026 10:00:00 GMT";
@@ -267,7 +256,7 @@ TEST(WebClientTransfer, RetriesStopAtTheirBoundAndSkipFinalAnswersTable) {
         Resource r{shared, kEtag, "", "", Resource::Ranges::honoured, q.index < 2 ? 10'000u : 0u};
         return r.answer(q);
     });
-    const std::string refused = "http://127.0.0.1:" + std::to_string(closed_port()) + "/x";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(unused_loopback_port()) + "/x";
 
     struct Case {
         const char* name;

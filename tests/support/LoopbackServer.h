@@ -17,6 +17,9 @@
 
 namespace testing_support {
 
+// A port of 127.0.0.1 that was free a moment ago and on which nothing listens now.
+int unused_loopback_port();
+
 class LoopbackServer {
 public:
     struct Reply {
