@@ -166,7 +166,8 @@ std::string lesson_row(const std::string& name, const std::string& entry_json) {
 
 EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>& base, const std::string& quiz_rows,
                        std::uint64_t seed, const std::optional<std::filesystem::path>& data)
-    : packages(make_temp_dir("packages")) {
+    : packages(make_temp_dir("packages") / "packages") {
+    fs::create_directories(packages);
     const std::string url = base.value_or(base_url());
     server.route("/settings.json", LoopbackServer::Reply::ok(R"({"urlAndroid": ")" + url + R"(", "urlIOS": ")" +
                                                             url + R"(", "adBool": true, "adInt": 4})"));
@@ -188,7 +189,7 @@ EntryWorld::EntryWorld(const std::string& rows, const std::optional<std::string>
 EntryWorld::~EntryWorld() {
     t.reset();
     std::error_code ec;
-    fs::remove_all(packages, ec);
+    fs::remove_all(packages.parent_path(), ec);
 }
 
 std::vector<std::string> EntryWorld::since(std::size_t from) {

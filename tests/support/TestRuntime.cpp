@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 
@@ -21,10 +23,33 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Every folder a test makes goes when its process ends, so thousands of runs leave no trace in
+// the system's temporary folder. PROVIM_KEEP_TEST_DIRS keeps them for a look after a failure.
+struct MadeFolders {
+    std::mutex lock;
+    std::vector<fs::path> paths;
+    ~MadeFolders() {
+        if (std::getenv("PROVIM_KEEP_TEST_DIRS")) return;
+        for (const auto& p : paths) {
+            std::error_code ec;
+            fs::remove_all(p, ec);
+        }
+    }
+};
+MadeFolders& made_folders() {
+    static MadeFolders folders;
+    return folders;
+}
+}  // namespace
+
 fs::path make_temp_dir(const std::string& tag) {
     std::random_device rd;
     fs::path p = fs::temp_directory_path() / ("provim-" + tag + "-" + std::to_string(rd()));
     fs::create_directories(p);
+    MadeFolders& made = made_folders();
+    std::lock_guard guard(made.lock);
+    made.paths.push_back(p);
     return p;
 }
 
