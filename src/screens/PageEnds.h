@@ -1,8 +1,9 @@
 #pragma once
-// The lesson screen's paging buttons drawn as they can act: "previous" on the first page and
-// "next" on the last (both on a one-page lesson) look disabled and take no press. The page is
-// read from the viewer on every frame, so the buttons follow paging, a new lesson and the help
-// switch alike, whoever caused them.
+// A paging screen's buttons drawn as they can act: a button that a press would leave without
+// effect (previous on the first page, next past the last) looks disabled and takes no press.
+// The viewer is the object of a lesson viewer, a quiz screen, a practice test or an exam paper
+// viewer, and each is read with the bounds of its own paging. The page is read on every frame,
+// so the buttons follow paging, a new start and anything else that moves it, whoever caused it.
 #include <cstdint>
 
 #include "platform/Component.h"
@@ -10,10 +11,10 @@
 
 class PageEnds : public platform::Component {
 public:
-    // The scene object of the lesson viewer.
+    // The scene object of the screen that pages.
     platform::SceneObject* Viewer = nullptr;
-    // Each button: its image view is its fill, the first text label among it its label, its
-    // control the one a press reaches.
+    // Each button, optional (one not set is left alone): its image view is its fill, the first
+    // text label among it its label, its control the one a press reaches.
     platform::SceneObject* Previous = nullptr;
     platform::SceneObject* Next = nullptr;
     platform::Colour Disabled;
@@ -22,6 +23,14 @@ public:
     // Brings both buttons up to the viewer's page now.
     void Refresh();
     void frame() override { Refresh(); }
+
+    // Whether each paging step of the screen on `viewer` would act now; false for both when the
+    // object carries none of the paging screens.
+    struct Ends {
+        bool previous = false, next = false;
+        bool found = false;
+    };
+    static Ends ends_of(const platform::SceneObject& viewer);
 
     static void describe(platform::Describe<PageEnds>& d);
 

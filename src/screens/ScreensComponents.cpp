@@ -1,7 +1,9 @@
 #include "screens/ScreensComponents.h"
 
 #include "platform/Registry.h"
+#include "screens/AnswerTint.h"
 #include "screens/Holder.h"
+#include "screens/JoinedText.h"
 #include "screens/PageEnds.h"
 #include "screens/PageView.h"
 #include "screens/PaperBar.h"
@@ -15,6 +17,7 @@
 #include "screens/ppp.h"
 #include "screens/photoTestet.h"
 #include "screens/QuizManager.h"
+#include "screens/StepFit.h"
 #include "screens/SwipeManager.h"
 
 void register_screens_components(platform::Registry& r) {
@@ -29,6 +32,9 @@ void register_screens_components(platform::Registry& r) {
     r.add<PaperName>();
     r.add<PhotoTest>();
     r.add<PracticeBar>();
+    r.add<AnswerTint>();
+    r.add<StepFit>();
+    r.add<JoinedText>();
     r.add<Holder>();
     r.add<ppp>();
     r.add<PinchZoom>();
