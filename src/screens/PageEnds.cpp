@@ -19,33 +19,33 @@ platform::TextLabel* label_of(platform::SceneObject* button) {
 // The lesson viewer and the quiz step one page at a time and stop at either end.
 PageEnds::Ends stepping(std::int32_t i, std::size_t count) {
     const auto pages = static_cast<std::int32_t>(count);
-    return {i > 0 && pages > 0, i + 1 < pages, true};
+    return {i > 0 && pages > 0, i + 1 < pages};
 }
 
 PageEnds::Ends practice_ends(const PhotoTest& t) {
     // Without pages neither step does anything.
-    if (t.pytjet.empty()) return {false, false, true};
+    if (t.pytjet.empty()) return {false, false};
     const auto positions = static_cast<std::int32_t>(t.isShqip ? t.pytjet.size() : t.test2.size());
     // Past the last position a step shows the end screen, which does nothing more once it shows.
     const platform::SceneObject* end = t.isShqip ? t.EndScreenShqip : t.EndScreen;
     const bool ended = !end || end->active_self();
-    return {t.i >= 1, t.i < positions - 1 || !ended, true};
+    return {t.i >= 1, t.i < positions - 1 || !ended};
 }
 
 PageEnds::Ends paper_ends(const PhotoPytjet& p) {
     // Past the last page a step hides the page, which does nothing more once it is hidden.
     const bool page_shown = p.PytjaImage && p.PytjaImage->object().active_self();
-    return {p.i >= 1, p.i < static_cast<std::int64_t>(p.pytjet.size()) - 1 || page_shown, true};
+    return {p.i >= 1, p.i < static_cast<std::int64_t>(p.pytjet.size()) - 1 || page_shown};
 }
 
 }  // namespace
 
-PageEnds::Ends PageEnds::ends_of(const platform::SceneObject& viewer) {
+std::optional<PageEnds::Ends> PageEnds::ends_of(const platform::SceneObject& viewer) {
     if (const auto* lesson = viewer.get<PhotoManager>()) return stepping(lesson->i, lesson->Images.size());
     if (const auto* quiz = viewer.get<QuizManager>()) return stepping(quiz->i, quiz->Questions.size());
     if (const auto* practice = viewer.get<PhotoTest>()) return practice_ends(*practice);
     if (const auto* paper = viewer.get<PhotoPytjet>()) return paper_ends(*paper);
-    return {};
+    return std::nullopt;
 }
 
 void PageEnds::paint(platform::SceneObject* button, const Look& own, bool can_act) {
@@ -65,10 +65,10 @@ void PageEnds::Refresh() {
         taken_ = true;
     }
     if (!Viewer) return;
-    const Ends ends = ends_of(*Viewer);
-    if (!ends.found) return;
-    paint(Previous, previous_, ends.previous);
-    paint(Next, next_, ends.next);
+    const std::optional<Ends> ends = ends_of(*Viewer);
+    if (!ends) return;
+    paint(Previous, previous_, ends->previous);
+    paint(Next, next_, ends->next);
 }
 
 void PageEnds::describe(platform::Describe<PageEnds>& d) {

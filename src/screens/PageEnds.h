@@ -5,6 +5,7 @@
 // viewer, and each is read with the bounds of its own paging. The page is read on every frame,
 // so the buttons follow paging, a new start and anything else that moves it, whoever caused it.
 #include <cstdint>
+#include <optional>
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
@@ -24,13 +25,12 @@ public:
     void Refresh();
     void frame() override { Refresh(); }
 
-    // Whether each paging step of the screen on `viewer` would act now; false for both when the
-    // object carries none of the paging screens.
+    // Whether each paging step of the screen on `viewer` would act now; none when the object
+    // carries none of the paging screens.
     struct Ends {
         bool previous = false, next = false;
-        bool found = false;
     };
-    static Ends ends_of(const platform::SceneObject& viewer);
+    static std::optional<Ends> ends_of(const platform::SceneObject& viewer);
 
     static void describe(platform::Describe<PageEnds>& d);
 

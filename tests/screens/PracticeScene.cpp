@@ -1,6 +1,7 @@
 #include "screens/PracticeScene.h"
 
-#include "platform/Image.h"
+#include <utility>
+
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"

@@ -3,6 +3,7 @@
 // answer buttons (a ring and a letter each, the ring coloured by the test), answer panels, both
 // end screens and the controls bound to its paging, start and zoom steps.
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "support/TestRuntime.h"
