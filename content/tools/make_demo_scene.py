@@ -129,6 +129,127 @@ def button(name, text, r, bindings, colour=PRIMARY, text_colour=WHITE, size=44.0
                [obj("Label", stretch(24, 24), [label(text, size, text_colour, "center", True)])])
 
 
+# The shared pieces. Every list and study screen is built from these, so a look is decided
+# once; docs/look.md gives their sizes.
+BAR_HEIGHT, BACK_COLOUR, BAR_LINE = 200, "#174AA6", "#DCE6F9"
+# The page tools: a strip under a study screen's bar, its controls TOOL high.
+STRIP_HEIGHT, TOOL, TOOL_GAP = 120, 96, 16
+ZOOM_WIDTH = 3 * TOOL + 2 * TOOL_GAP
+FULL_WIDTH, TURN_WIDTH = 300, 260
+TOOLS_WIDTH = FULL_WIDTH + TOOL_GAP + TURN_WIDTH
+TOOLS_X = -(1080 - 32 - TOOLS_WIDTH)  # upright, from the right: the tools start at the left margin
+BADGE, BADGE_RADIUS = 112, 24
+ANSWER = 150
+# The page scroll views upright: the lesson and the quiz page between the strip and the bottom.
+LESSON_SCROLL, QUIZ_SCROLL = 1412 - STRIP_HEIGHT, 1192 - STRIP_HEIGHT
+
+
+def back_button(bindings, name="Back", text="Kthehu"):
+    return button(name, text, rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), bindings, colour=BACK_COLOUR,
+                  size=34)
+
+
+def bar_titles(x, title="", subtitle=None, size=44):
+    # The bar's title from x to its right margin and, when given, the line under it. Neither
+    # wraps: a bar holds one line of each.
+    if subtitle is None:
+        return [obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (x, 0), (-(x + 32), 80)),
+                    [label(title, size, WHITE, "left", True, wrap=False)])]
+    return [obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (x, 0), (-(x + 32), 64)),
+                [label(title, size, WHITE, "left", True, wrap=False)]),
+            obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (x, -8), (-(x + 32), 48)),
+                [label(subtitle, 32, BAR_LINE, "left", valign="top", wrap=False)])]
+
+
+def study_bar(back, titles, badge=False, extra=()):
+    # A study screen's bar: the way back, the subject's badge when the screen shows one (the
+    # screen sizes its image to 40 units; the scale makes that a badge), then the titles.
+    children = [back_button(back)]
+    if badge:
+        children += [obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (BADGE, BADGE)), [image(WHITE, BADGE_RADIUS)]),
+                     obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
+                         [image(WHITE)])]
+    return obj("TopBar", top_strip(BAR_HEIGHT), [image(PRIMARY)], children + titles + list(extra))
+
+
+def bar_x(badge):
+    # Where a bar's titles start: after the way back, and after the badge when there is one.
+    return 376 if badge else 256
+
+
+def tool_button(name, text, r, bindings, size=48, active=True, components=None):
+    return obj(name, r, [image(LIGHT, 24), control(*bindings)] + (components or []),
+               [obj("Label", stretch(8, 8), [label(text, size, PRIMARY, "center", True)])], active=active)
+
+
+def zoom_controls(zoom_out, zoom_in, fit):
+    # "−", "+" and "↺" (back to the fitted size), the same on every study screen.
+    at = lambda k: rect((0, 0.5), (0, 0.5), (0, 0.5), (k * (TOOL + TOOL_GAP), 0), (TOOL, TOOL))
+    return obj("Zoom", rect((1, 1), (1, 1), (1, 1), (-32, 0), (ZOOM_WIDTH, TOOL)), [], [
+        tool_button("Out", "−", at(0), zoom_out, 56), tool_button("In", "+", at(1), zoom_in, 56),
+        tool_button("Fit", "↺", at(2), fit, 46)])
+
+
+def tool_strip(base, top, image_path, zoom, side=None):
+    # The page tools in their strip under the bar (or the strip under it): nothing floats over
+    # the page. Gives the strip, then the tools and zoom controls placed in it.
+    strip = obj("ToolStrip", top_strip(STRIP_HEIGHT, top), [image(WHITE)], [
+        obj("Line", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 2)), [image("#E2E8F0")])])
+    tools, controls = page_tools(base, image_path, side), zoom_controls(*zoom)
+    y = -(top + (STRIP_HEIGHT - TOOL) / 2)
+    tools["rect"]["position"][1] = controls["rect"]["position"][1] = float(y)
+    return [strip, tools, controls]
+
+
+def paging_bar(previous, next_, counter_text="", counter_size=40, next_button=None, extra=()):
+    # "‹ Mëparshmja", the counter between, "Tjetra ›": one row 120 high, 32 over the bottom.
+    # `next_button` replaces the plain next control where a screen gives its own.
+    row = [button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), previous,
+                  colour=LIGHT, text_colour=PRIMARY, size=38),
+           obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (1080 - 2 * 32 - 2 * PAGING_WIDTH, 120)),
+               [label(counter_text, counter_size, TEXT, "center", True, wrap=False)])]
+    row.append(next_button or button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), next_,
+                                     size=38))
+    return row + list(extra)
+
+
+def answer_row(base, press):
+    # The four answers, A to D: a ring and its letter in one colour, neutral, right or wrong.
+    return obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, ANSWER)), [], [
+        obj(letter, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (ANSWER, ANSWER)),
+            [image(PRIMARY, 0, "ikonat/rreth"), control(press(k))],
+            [obj("Label", stretch(), [label(letter, 56, PRIMARY, "center", True)])])
+        for k, letter in enumerate("ABCD")])
+
+
+def answer_cover():
+    # Once a page is answered the cover takes the presses meant for the answers.
+    return obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, ANSWER)), [image("#FFFFFF00"), control()],
+               active=False)
+
+
+def end_buttons(again, lists, lists_name="Lists"):
+    buttons = [button(lists_name, "Kthehu te lista", rect((0.5, 0), (1, 0) if again else (0.5, 0), (0.5, 0), (0, 60),
+                                                          (-60, 130) if again else (560, 130)), lists, size=36)]
+    if again:
+        buttons.insert(0, button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)), again,
+                                 colour=LIGHT, text_colour=PRIMARY, size=36))
+    return buttons
+
+
+def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components=None, height=180):
+    # A row of a list: a white card with the subject's badge (a rounded square, the same in
+    # every list), a title, a line under it and the chevron.
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, height)),
+               [image(WHITE, 32), control(*bindings)] + (extra_components or []),
+               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(badge_colour, BADGE_RADIUS)],
+                    [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(title, 44, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-236, 50)),
+                    [label(subtitle, 32, SECONDARY, "left", valign="top")]),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
+
+
 def top_bar(title, back_state, extra=None):
     children = [obj("Title", stretch(256, 48, 0, 0), [label(title, 52, WHITE, "left", True)])]
     if back_state:
@@ -141,14 +262,7 @@ def top_bar(title, back_state, extra=None):
 
 
 def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None):
-    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, height)),
-               [image(WHITE, 32), control(*bindings)] + (extra_components or []),
-               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(badge_colour, 56)],
-                    [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
-                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(title, 44, TEXT, "left", True)]),
-                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-236, 50)),
-                    [label(subtitle, 32, SECONDARY, "left", valign="top")]),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
+    return list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components, height)
 
 
 def list_group(name, children, handler=None, active=True, extra=None):
@@ -181,10 +295,15 @@ def lesson_row(pack, path):
     fields = {"type": entry, "Folder": row["Folder"], "Name": row["Name"]}
     where = "Shkarkohet herën e parë" if pack["home"] == "bundled" else "Në aplikacion"
     return obj(row["Name"], rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
-               [image(LIGHT_ROW, 24), fields, control(call(path, entry, "LoadPhotos")),
+               [image(LIGHT_ROW, 24), fields, paper_name(path, ["Title"], LESSON_BAR),
+                control(call(path, "PaperName", "Show"), call(path, entry, "LoadPhotos")),
                 {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"}],
-               [obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (36, 2), (-120, 56)), [label(pack["title"], 38, TEXT, "left", True)]),
-                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (36, -6), (-120, 46)),
+               # The lesson's number in its row's name, in the circle the downloaded lessons' rows
+               # get from their generator.
+               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(PRIMARY, 44)],
+                    [obj("Number", stretch(), [label(row["Name"].rsplit("-", 1)[1], 44, WHITE, "center", True)])]),
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label(pack["title"], 38, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
                     [label(f"{pack['pages']} faqe · {where}", 30, SECONDARY, "left", valign="top")]),
                 obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
 
@@ -258,16 +377,16 @@ def quiz_card(k, pack):
     path = f"{base}/Rows/{row['name']}"
     entry = {"type": "QuizLoad", "name": row["name"], "answers": row["answers"],
              "missing_points": row["missing_points"], "isShqip": row["isShqip"], "isEnglish": row["isEnglish"]}
-    quiz_row = obj(row["name"], rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 170)),
-                   [image(LIGHT_ROW, 24), entry, control(call(path, "QuizLoad", "LoadPhotos"))], [
-        obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (96, 96)), [image(WHITE, 0, f"ikona/{code}")]),
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (152, 2), (-220, 56)), [label(f"{subject} · Kuiz", 38, TEXT, "left", True)]),
-        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (152, -6), (-220, 46)),
-            [label(f"{QUIZ_KIND[kind]} · {pack['pages']} faqe", 28, SECONDARY, "left", valign="top")]),
-        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
-    return obj(f"Quiz{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 222)),
+    # Drawn as every list row is: the card is the row's frame and the row fills it.
+    quiz_row = obj(row["name"], stretch(), [image("#FFFFFF00"), entry, control(call(path, "QuizLoad", "LoadPhotos"))], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(WHITE, 0, f"ikona/{code}")]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(f"{SHORT_SUBJECT[code]} · Kuiz", 44, TEXT, "left", True)]),
+        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-236, 50)),
+            [label(f"{QUIZ_KIND[kind]} · {pack['pages']} faqe", 32, SECONDARY, "left", valign="top")]),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
+    return obj(f"Quiz{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 180)),
                [image(WHITE, 32), {"type": "UselessManager", "go1": LISTS, "go2": "/App/QuizScreen"}], [
-        obj("Rows", stretch(24, 24, 26, 26), [], [quiz_row])])
+        obj("Rows", stretch(), [], [quiz_row])])
 
 
 def with_pack_status(row, path, away, here):
@@ -277,10 +396,18 @@ def with_pack_status(row, path, away, here):
     return row
 
 
-def entry_row(name, path, title, subtitle, badge, colour, entry_fields, op="LoadPhotos"):
-    # Practice and paper rows: a card whose press runs the entry.
-    return card(name, title, subtitle, badge, colour, [call(path, entry_fields["type"], op)], height=180,
-                extra_components=[entry_fields])
+def practice_row(name, path, title, subtitle, badge, colour, subject, bindings, components):
+    # A practice row: a press names the test on its screen's bar (the row's title, and the
+    # subject under it), then runs the row's entry.
+    row = list_row(name, title, subtitle, badge, colour, [call(path, "PaperName", "Show")] + bindings,
+                   components + [paper_name(path, ["Title", "Subject"], PRACTICE_BAR)])
+    row["children"].append(obj("Subject", stretch(), [label(subject, 32, SECONDARY)], active=False))
+    return row
+
+
+def entry_row(name, path, title, subtitle, badge, colour, entry_fields, subject, op="LoadPhotos"):
+    return practice_row(name, path, title, subtitle, badge, colour, subject, [call(path, entry_fields["type"], op)],
+                        [entry_fields])
 
 
 def lists_screen(manifest):
@@ -308,7 +435,8 @@ def lists_screen(manifest):
                                       f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe", badge, colour,
                                       {"type": "Load", "mUri": p["row"]["mUri"], "folder": p["row"]["folder"],
                                        "urdu": p["row"]["urdu"], "missing": p["row"]["missing"],
-                                       "nrQues": p["row"]["nrQues"], "isShqip": p["row"]["isShqip"]}))
+                                       "nrQues": p["row"]["nrQues"], "isShqip": p["row"]["isShqip"]},
+                                      SHORT_SUBJECT[p["subject"]]))
         elif p["kind"] == "practice" and p["entry"] == "LocalFiles":
             # Its pack is saved and looked for under the link's name, which is also its name here.
             name = p["row"]["object_name"]
@@ -317,16 +445,17 @@ def lists_screen(manifest):
             practice.append(with_pack_status(
                 entry_row(name, path, p["title"], f"{about} · shkarkohet", badge, colour,
                           {"type": "LocalFiles", "mUri": p["row"]["mUri"], "missing": p["row"]["missing"],
-                           "urdu": p["row"]["urdu"]}, op="Load"),
+                           "urdu": p["row"]["urdu"]}, SHORT_SUBJECT[p["subject"]], op="Load"),
                 path, f"{about} · shkarkohet", f"{about} · në telefon"))
         elif p["kind"] == "builtin-practice":
             name = p["id"].replace("builtin-practice-", "Holder-")
             path = f"{LISTS}/Scroll/Practice/{name}"
-            practice.append(card(name, p["title"], f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe · në aplikacion", badge, colour,
-                                 [call(SWITCHER, "Switcher", "playAnime", "ushtro-holder"), call(path, "Holder", "ButtonClick")],
-                                 height=180, extra_components=[{"type": "Holder", "Pytjet": p["row"]["Pytjet"],
-                                                                "missingPoints": p["row"]["missingPoints"],
-                                                                "pergjigjet": p["row"]["pergjigjet"]}]))
+            practice.append(practice_row(
+                name, path, p["title"], f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe · në aplikacion", badge, colour,
+                SHORT_SUBJECT[p["subject"]],
+                [call(SWITCHER, "Switcher", "playAnime", "ushtro-holder"), call(path, "Holder", "ButtonClick")],
+                [{"type": "Holder", "Pytjet": p["row"]["Pytjet"], "missingPoints": p["row"]["missingPoints"],
+                  "pergjigjet": p["row"]["pergjigjet"]}]))
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0,
                              swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []))
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
@@ -353,10 +482,12 @@ def record_subject(lenda):
     raise SystemExit(f"make_demo_scene: a paper record names no subject of the demo: {lenda!r}")
 
 
-def paper_name(path, parts):
-    # A press names the paper on the paper screen's bar from the row's own labels.
-    return {"type": "PaperName", "Parts": [f"{path}/{p}" for p in parts], "Title": f"{PAPER_TITLE}/Title",
-            "Subtitle": f"{PAPER_TITLE}/Subtitle"}
+def paper_name(path, parts, bar=None):
+    # A press names what it opens on its screen's bar from the row's own labels: the first as
+    # the title, the others under it.
+    bar = bar or PAPER_TITLE
+    return {"type": "PaperName", "Parts": [f"{path}/{p}" for p in parts], "Title": f"{bar}/Title",
+            "Subtitle": f"{bar}/Subtitle"}
 
 
 def paper_template(code, name):
@@ -388,7 +519,8 @@ def lesson_template(code, name):
     path = f"{AUTHORING}/Templates/{name}"
     return with_pack_status(obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
                [image(LIGHT_ROW, 24), {"type": "PhotoLoad", "Folder": "", "Name": ""},
-                control(call(path, "PhotoLoad", "LoadPhotos")),
+                paper_name(path, ["Title"], LESSON_BAR),
+                control(call(path, "PaperName", "Show"), call(path, "PhotoLoad", "LoadPhotos")),
                 {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"},
                 {"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}],
                [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)]),
@@ -481,9 +613,15 @@ def builtin_paper_template(code, name):
                    paper_name(path, ["Title", "Subtitle", "Year"]),
                    {"type": "childrenCollector",
                     "childs": [f"{path}/Session", f"{path}/Year", f"{path}/Subtitle", f"{path}/Title"]}])
-    row["children"] += [obj("Year", rect((1, 0.5), (1, 0.5), (1, 1), (-96, -6), (160, 50)),
-                            [label("", 32, SECONDARY, "right", True, valign="top")]),
-                        obj("Session", stretch(), [label("", 32, SECONDARY)], active=False)]
+    # The generator writes the month and the year into labels of their own; the row shows them
+    # on one line, as the other papers' rows do.
+    subtitle = next(c for c in row["children"] if c["name"] == "Subtitle")
+    subtitle["active"] = False
+    row["children"] += [obj("Year", stretch(), [label("", 32, SECONDARY)], active=False),
+                        obj("Session", stretch(), [label("", 32, SECONDARY)], active=False),
+                        {**subtitle, "name": "Line", "active": True}]
+    row["components"].append({"type": "JoinedText", "Parts": [f"{path}/Subtitle", f"{path}/Year"], "Separator": " ",
+                              "Label": f"{path}/Line"})
     return row
 
 
@@ -626,11 +764,6 @@ def menu_screen():
         about_panel(), quit_confirm], active=False)
 
 
-def round_button(name, text, r, bindings, size=56, colour=WHITE, text_colour=PRIMARY):
-    return obj(name, r, [image(colour, 60), control(*bindings)],
-               [obj("Label", stretch(), [label(text, size, text_colour, "center", True)])])
-
-
 LAYOUT = "/App/Layout"
 PAGE_VIEW = "/App/PageView"
 
@@ -641,12 +774,6 @@ def orient(op):
 
 def layout(state):
     return call(LAYOUT, "AnimationController", "play", state)
-
-
-def pill(name, text, r, bindings, active=True, components=None):
-    # A control floating over the page, drawn like the zoom column.
-    return obj(name, r, [image(WHITE, 60), control(*bindings)] + (components or []),
-               [obj("Label", stretch(12, 12), [label(text, 30, PRIMARY, "center", True)])], active=active)
 
 
 def open_page_view(opener):
@@ -662,22 +789,24 @@ def page_view_of(image_path):
             "Content": f"{PAGE_VIEW}/Scroll/Image"}
 
 
-def page_tools(base, y, image_path, side=None):
-    # Over the page, above the zoom column: the full-screen view and, on the lesson and quiz
-    # screens, the turn to landscape and back (the layout state first, then the turn, the margins
-    # of that orientation and the page fitted to them).
+def page_tools(base, image_path, side=None):
+    # Left in the strip: the full-screen view and, on the lesson and quiz screens, the turn to
+    # landscape and back (the layout state first, then the turn, the margins of that orientation
+    # and the page fitted to them).
     opener = f"{base}/Tools/Full"
-    children = [pill("Full", "Ekran i plotë", rect(pos=(0, 72 if side else 0), size=(300, 120)),
-                     open_page_view(opener),
-                     components=[{"type": "EmptyUseless", "empty": PAGE_VIEW}, page_view_of(image_path)])]
+    left = lambda x, w: rect((0, 0.5), (0, 0.5), (0, 0.5), (x, 0), (w, TOOL))
+    children = [tool_button("Full", "Ekran i plotë", left(0, FULL_WIDTH), open_page_view(opener), 32,
+                            components=[{"type": "EmptyUseless", "empty": PAGE_VIEW}, page_view_of(image_path)])]
     if side:
         spacing, fit = {"lesson": ("photo", "ImageSize"), "quiz": ("quiz", "ImageSizeQuiz")}[side]
         for name, text, turn, active in (("Landscape", "Horizontal", "landscape", True),
                                          ("Portrait", "Vertikal", "portrait", False)):
-            children.append(pill(name, text, rect(pos=(0, -72), size=(300, 120)),
-                                 [layout(f"{side}-{turn}"), orient(turn.capitalize()),
-                                  call(LAYOUT, "ContentSpacing", f"{spacing}_{turn}"), orient(fit)], active=active))
-    return obj("Tools", rect((1, 0), (1, 0), (1, 0), (-48, y), (300, 264 if side else 120)), [], children)
+            children.append(tool_button(name, text, left(FULL_WIDTH + TOOL_GAP, TURN_WIDTH),
+                                        [layout(f"{side}-{turn}"), orient(turn.capitalize()),
+                                         call(LAYOUT, "ContentSpacing", f"{spacing}_{turn}"), orient(fit)], 32,
+                                        active=active))
+    # Anchored at the right like the zoom controls, so that sideways both move into the bar.
+    return obj("Tools", rect((1, 1), (1, 1), (1, 1), (TOOLS_X, 0), (TOOLS_WIDTH, TOOL)), [], children)
 
 
 def page_frame(base, top_padding, scroll_height, image_size):
@@ -735,52 +864,54 @@ def screen_top_bar(titles, back):
 
 def lesson_screen():
     base = "/App/LessonScreen"
+    # The viewer writes the subject and the group into labels the bar joins into its line; the
+    # title is the pressed row's (lesson_row).
     pm = {"type": "PhotoManager", "Image": f"{base}/Page/Frame/Scroll/Image", "ScrollView": f"{base}/Page/Frame/Scroll",
           "Content": f"{base}/Page/Frame/Scroll/Image", "HelpButton": f"{base}/Help/Icon",
           "HelpSprite": ["ikonat/ndihme", "ikonat/ndihme-hapur"], "FillBar": f"{base}/Bottom/Progress",
-          "BarText": f"{base}/Bottom/Counter", "GroupText": f"{base}/TopBar/Group", "TitleText": f"{base}/TopBar/Title",
+          "BarText": f"{base}/Bottom/Counter", "GroupText": f"{base}/TopBar/Group", "TitleText": f"{base}/TopBar/Subject",
           "TitleImage": f"{base}/TopBar/TitleImage", "pixels": 10}
     viewer = lambda op, arg=None: call(base, "PhotoManager", op, arg)
+    line = {"type": "JoinedText", "Parts": [f"{base}/TopBar/Subject", f"{base}/TopBar/Group"], "Separator": " · ",
+            "Label": f"{base}/TopBar/Subtitle"}
     # Leaving: upright again if turned (or the lists brought forward), the lists, a chance of an ad.
-    top = screen_top_bar([
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (376, 0), (-408, 64)), [label("", 44, WHITE, "left", True)]),
-        obj("Group", rect((0, 0.5), (1, 0.5), (0, 1), (376, -8), (-408, 48)), [label("", 32, "#DCE6F9", "left", valign="top")])],
-        [call(LAYOUT, "UselessLandscape", "Play"), play("lists"), ad_chance()])
-    page = obj("Page", stretch(24, 24, 260, 224), [image(WHITE, 24)], [page_frame(base, 60, 1412, (1008, 1400))])
+    top = study_bar([call(LAYOUT, "UselessLandscape", "Play"), play("lists"), ad_chance()],
+                    bar_titles(bar_x(True), "", "", 40), badge=True, extra=[
+                        obj("Subject", stretch(), [label("", 32, BAR_LINE)], active=False),
+                        obj("Group", stretch(), [label("", 32, BAR_LINE)], active=False)])
+    top["components"].append(line)
+    strip_top = BAR_HEIGHT
+    page = obj("Page", stretch(24, 24, 260, strip_top + STRIP_HEIGHT + 24), [image(WHITE, 24)],
+               [page_frame(base, 60, LESSON_SCROLL, (1008, 1400))])
     help_box = obj("Help", rect((0, 0), (0, 0), (0, 0), (48, 290), (136, 136)), [image(WHITE, 68), control(viewer("Help"))],
                    [obj("Icon", rect(size=(112, 112)), [image(WHITE, 0, "ikonat/ndihme")])], active=False)
-    zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 290), (120, 392)), [image(WHITE, 60)], [
-        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [viewer("Zoom", 1.25)]),
-        round_button("Out", "−", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (104, 120)), [viewer("Zoom", 0.8)]),
-        round_button("Fit", "↺", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)),
-                     [call("/App/Orientation", "OrientationManager", "ImageSize")], size=44)])
-    bottom = obj("Bottom", bottom_strip(236), [image(WHITE)], [
-        button("Previous", PREVIOUS, rect((0, 1), (0, 1), (0, 1), (32, -28), (PAGING_WIDTH, 120)), [viewer("Change", False)],
-               colour=LIGHT, text_colour=PRIMARY, size=38),
-        obj("Counter", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -28), (280, 120)), [label("0 / 0", 44, TEXT, "center", True)]),
-        button("Next", NEXT, rect((1, 1), (1, 1), (1, 1), (-32, -28), (PAGING_WIDTH, 120)), [viewer("Change", True)], size=38),
-        obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 40), (-64, 16)),
-            [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": PRIMARY,
-              "track_colour": "#E5E7EB"}])])
-    tools = page_tools(base, 706, f"{base}/Page/Frame/Scroll/Image", "lesson")
+    tools = tool_strip(base, strip_top, f"{base}/Page/Frame/Scroll/Image",
+                       ([viewer("Zoom", 0.8)], [viewer("Zoom", 1.25)], [orient("ImageSize")]), "lesson")
+    bottom = obj("Bottom", bottom_strip(236), [image(WHITE)], paging_bar(
+        [viewer("Change", False)], [viewer("Change", True)], "0 / 0", 44, extra=[
+            obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 40), (-64, 16)),
+                [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": PRIMARY,
+                  "track_colour": "#E5E7EB"}])]))
+    # The lesson's paging row sits over its progress slider.
+    for child in bottom["children"][:3]:
+        child["rect"]["anchor_min"][1] = child["rect"]["anchor_max"][1] = child["rect"]["pivot"][1] = 1.0
+        child["rect"]["position"][1] = -28.0
     guide = tutorial(1, "Si lexohet mësimi", [
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet.",
         "Me + e zmadhon faqen dhe me − e zvogëlon; ↺ e përshtat me ekranin.",
         "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
         "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, page_ends(base)], [top, page, help_box] + tools
+               + [bottom, guide], active=False)
+
+
+def page_ends(base, next_=True):
     # The paging button that cannot act on the page on view is drawn disabled and takes no press.
-    ends = {"type": "PageEnds", "Viewer": base, "Previous": f"{base}/Bottom/Previous", "Next": f"{base}/Bottom/Next",
-            "Disabled": DISABLED, "DisabledText": DISABLED_TEXT}
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, ends], [top, page, help_box, zoom, tools, bottom, guide],
-               active=False)
-
-
-def answer_button(k, letter, base):
-    # The button's own image view is a ring and its label the letter: the screen colours both
-    # alike (neutral, right, wrong).
-    return obj(letter, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-               [image(PRIMARY, 0, "ikonat/rreth"), control(call(base, "QuizManager", "Answer", k))],
-               [obj("Label", stretch(), [label(letter, 56, PRIMARY, "center", True)])])
+    ends = {"type": "PageEnds", "Viewer": base, "Previous": f"{base}/Bottom/Previous", "Disabled": DISABLED,
+            "DisabledText": DISABLED_TEXT}
+    if next_:
+        ends["Next"] = f"{base}/Bottom/Next"
+    return ends
 
 
 def quiz_screen():
@@ -790,54 +921,38 @@ def quiz_screen():
           "Buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"], "ButtonObject": f"{base}/Bottom/Answers",
           "ButtonColors": [PRIMARY, RIGHT, WRONG], "ButtonCover": f"{base}/Bottom/Cover", "Next": f"{base}/Bottom/Next",
           "TitleImage": f"{base}/TopBar/TitleImage", "TitleText": f"{base}/TopBar/Title",
-          "NumberOfQuestions": f"{base}/Status/Counter", "pixels": 10}
+          "NumberOfQuestions": f"{base}/Bottom/Counter", "pixels": 10}
     quiz = lambda op, arg=None: call(base, "QuizManager", op, arg)
-    top = screen_top_bar([
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (376, 0), (-408, 80)), [label("", 44, WHITE, "left", True)])],
-        [call(LAYOUT, "UselessLandscape", "PlayQuiz"), play("lists")])
-    status = obj("Status", top_strip(120, 200), [image(WHITE)], [
-        obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (170, 60)), [label("Pyetja", 34, SECONDARY, "left")]),
-        obj("Counter", rect((0, 0.5), (0, 0.5), (0, 0.5), (200, 0), (220, 70)), [label("0 / 0", 44, TEXT, "left", True)])])
-    # The score sits in the status strip; at the end of a quiz it grows into the middle.
+    top = study_bar([call(LAYOUT, "UselessLandscape", "PlayQuiz"), play("lists")], bar_titles(bar_x(True)), badge=True)
+    # The score has the strip under the bar; at the end of a quiz it grows into the end card.
+    status = obj("Status", top_strip(120, BAR_HEIGHT), [image(WHITE)], [
+        obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (420, 60)), [label("Rezultati yt", 34, SECONDARY, "left")])])
     score = obj("Score", rect((1, 1), (1, 1), (1, 1), (-48, -216), (420, 88)), [], [
         obj("Caption", rect((0, 1), (0, 1), (0, 1), (0, 0), (150, 50)), [label("Saktë", 32, SECONDARY, "left")]),
         obj("Text", rect((1, 1), (1, 1), (1, 1), (0, 0), (260, 50)), [label("0 / 0", 40, RIGHT, "right", True)]),
         obj("Bar", rect((0, 0), (1, 0), (0.5, 0), (0, 4), (0, 16)),
             [{"type": "ProgressSlider", "min": 0.0, "max": 1.0, "value": 0.0, "fill_colour": RIGHT,
               "track_colour": "#E5E7EB"}])])
-    page = obj("Page", stretch(24, 24, 360, 344), [image(WHITE, 24)], [page_frame(base, 40, 1192, (1008, 1200))])
-    zoom = obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 390), (120, 392)), [image(WHITE, 60)], [
-        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [quiz("Zoom", 1.25)]),
-        round_button("Out", "−", rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (104, 120)), [quiz("Zoom", 0.8)]),
-        round_button("Fit", "↺", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)),
-                     [call("/App/Orientation", "OrientationManager", "ImageSizeQuiz")], size=44)])
-    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
-        obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [],
-            [answer_button(k, l, base) for k, l in enumerate("ABCD")]),
-        # Once a page is answered the cover takes the presses meant for the buttons.
-        obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
-        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [quiz("Change", False)],
-               colour=LIGHT, text_colour=PRIMARY, size=38),
-        obj("Next", rect((1, 0), (1, 0), (1, 0), (-32, 32), (420, 120)), [], [
-            button("Continue", NEXT, stretch(), [quiz("Change", True)], size=38),
-            # The result is shown upright; the end of a quiz is a chance of an ad.
-            button("Finish", "Shiko rezultatin", stretch(),
-                   [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), orient("ImageSizeQuiz"),
-                    layout("quiz-portrait"), play("quizend"), ad_chance()], colour=RIGHT, size=36)],
-            active=False)])
-    end = obj("End", stretch(), [image("#1F2937B3"), control()], [
-        obj("Card", rect(size=(880, 760)), [image(WHITE, 40)], [
-            obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Përfundove kuizin!", 60, TEXT, "center", True)]),
-            obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)),
-                [label("Përgjigjet e sakta nga të gjitha pyetjet", 34, SECONDARY, "center")]),
-            # A new draw of the same quiz, as its row gives; the card and the grown score go first.
-            button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
-                   [call(base, "AnimationController", "play", "again"), quiz("Again")], colour=LIGHT,
-                   text_colour=PRIMARY, size=36),
-            button("Lists", "Kthehu te lista", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [play("lists")],
-                   size=36)])],
+    strip_top = BAR_HEIGHT + 120
+    page = obj("Page", stretch(24, 24, 360, strip_top + STRIP_HEIGHT + 24), [image(WHITE, 24)],
+               [page_frame(base, 40, QUIZ_SCROLL, (1008, 1200))])
+    tools = tool_strip(base, strip_top, f"{base}/Page/Frame/Scroll/Image",
+                       ([quiz("Zoom", 0.8)], [quiz("Zoom", 1.25)], [orient("ImageSizeQuiz")]), "quiz")
+    # The next control has two faces: the next question, and after the last answer the result
+    # (shown upright; the end of a quiz is a chance of an ad).
+    next_faces = obj("Next", rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [], [
+        button("Continue", NEXT, stretch(), [quiz("Change", True)], size=38),
+        button("Finish", "Shiko rezultatin", stretch(),
+               [orient("Portrait"), call(LAYOUT, "ContentSpacing", "quiz_portrait"), orient("ImageSizeQuiz"),
+                layout("quiz-portrait"), play("quizend"), ad_chance()], colour=RIGHT, size=32)],
         active=False)
-    tools = page_tools(base, 806, f"{base}/Page/Frame/Scroll/Image", "quiz")
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)],
+                 [answer_row(base, lambda k: quiz("Answer", k)), answer_cover()]
+                 + paging_bar([quiz("Change", False)], None, "0 / 0", 36, next_button=next_faces))
+    # A new draw of the same quiz, as its row gives; the card and the grown score go first.
+    end = end_card("End", "Përfundove kuizin!", "Përgjigjet e sakta nga të gjitha pyetjet", [],
+                   end_buttons([call(base, "AnimationController", "play", "again"), quiz("Again")], [play("lists")]),
+                   height=760)
     guide = tutorial(2, "Si përgjigjesh", [
         "Zgjidh A, B, C ose D. Përgjigjja e saktë bëhet e gjelbër, e gabuara e kuqe.",
         f"Me «{NEXT}» kalon te pyetja pasardhëse; rezultati yt shfaqet lart djathtas.",
@@ -847,8 +962,8 @@ def quiz_screen():
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": score_tracks(SCORE_HOME, SCORE_HOME, 0.0) + [
              {"target": f"{base}/End", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}
-    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again],
-               [top, page, zoom, tools, bottom, status, end, score, guide], active=False)
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again, page_ends(base, False)],
+               [top, page] + tools + [bottom, status, end, score, guide], active=False)
 
 
 # The score's place in the status strip, and in the middle of the end card.
@@ -869,10 +984,10 @@ def back_to_lists():
     return call(SWITCHER, "Switcher", "OrientAnimePortrait", "lists")
 
 
-def paper_page(base):
+def paper_page(base, top):
     # The page of a paper: fitted under the viewport at the frame's anchored position while it
     # fits, moved into the scroll content when it is taller or zoomed.
-    return obj("Page", stretch(24, 24, 360, 224), [image(WHITE, 24)], [
+    return obj("Page", stretch(24, 24, 360, top), [image(WHITE, 24)], [
         obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{base}/Page/Scroll/Content",
                                                  "viewport": f"{base}/Page/Scroll", "horizontal": False}], [
             obj("Target", stretch(), []),
@@ -882,15 +997,16 @@ def paper_page(base):
 
 
 def step_zoom(base, type_):
+    # The practice and paper screens zoom in steps; "↺" takes the page back to its fit.
     z = lambda op: call(base, type_, op)
-    return obj("Zoom", rect((1, 0), (1, 0), (1, 0), (-48, 390), (120, 264)), [image(WHITE, 60)], [
-        round_button("In", "+", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -8), (104, 120)), [z("ZoomIn")]),
-        round_button("Out", "−", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 8), (104, 120)), [z("ZoomOut")])])
+    return [z("ZoomOut")], [z("ZoomIn")], [call(base, "StepFit", "Fit")]
 
 
-def end_card(name, title, subtitle, extra, buttons, active=False):
+def end_card(name, title, subtitle, extra, buttons, height=820, active=False):
+    # The end of a quiz or a test: over the dimmed screen, its title, a line, what it shows and
+    # two ways on, "Provo përsëri" and "Kthehu te lista" (end_buttons).
     return obj(name, stretch(), [image("#1F2937B3"), control()], [
-        obj("Card", rect(size=(880, 820)), [image(WHITE, 40)], [
+        obj("Card", rect(size=(880, height)), [image(WHITE, 40)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label(title, 58, TEXT, "center", True)]),
             obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -170), (-80, 60)), [label(subtitle, 34, SECONDARY, "center")])]
             + extra + buttons)], active=active)
@@ -910,32 +1026,23 @@ def practice_screen():
               "EndScreen": f"{base}/End", "EndImage": f"{base}/End/Card/Gauge/Fill", "EndText": f"{base}/End/Card/Score",
               "EndScreenShqip": f"{base}/EndInOrder", "nrQues": 20}
     # Mid-test the bar's "Kthehu" asks first; the start and end cards cover it and leave at once.
-    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [confirm_open(LEAVE_TEST)],
-               colour="#174AA6", size=34),
-        obj("Title", stretch(256, 48, 0, 0), [label("Test praktik", 52, WHITE, "left", True)]),
+    # The title and the line under it name the test as its row does (PaperName on the row).
+    top = study_bar([confirm_open(LEAVE_TEST)], bar_titles(bar_x(False), "Test praktik", ""), extra=[
         # Shown by the test in the in-order mode only, where nothing is counted.
-        obj("InOrder", rect((1, 0.5), (1, 0.5), (1, 0.5), (-48, 0), (420, 60)),
-            [label("Të gjitha faqet, me radhë", 32, "#DCE6F9", "right", wrap=False)], active=False)])
+        obj("InOrder", rect((1, 0.5), (1, 0.5), (1, 0), (-32, -8), (420, 48)),
+            [label("Të gjitha faqet, me radhë", 32, BAR_LINE, "right", wrap=False)], active=False)])
     # "‹ Mëparshmja" stays in both modes: a question answered comes back as it was answered.
     leave = confirm_card(LEAVE_TEST, "Dëshiron ta lësh testin?", "Jo, vazhdo", "Po, dil", [back_to_lists()],
                          "Përgjigjet e dhëna deri tani nuk ruhen.")
-    answers = [obj(l, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (200, 140)),
-                   [image(PRIMARY, 28), control(pt("Answer", k))],
-                   [obj("Label", stretch(), [label(l, 56, WHITE, "center", True)])]) for k, l in enumerate("ABCD")]
-    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
-        obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [], answers),
-        obj("Cover", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, 150)), [image("#FFFFFF00"), control()], active=False),
-        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pt("Previous")],
-               colour=LIGHT, text_colour=PRIMARY, size=38),
-        # "Pyetja 20 / 20" fits the 296 between the paging buttons at 36.
-        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (296, 120)),
-            [label("", 36, TEXT, "center", True, wrap=False)]),
-        button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pt("Next")], size=38)])
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)],
+                 [answer_row(base, lambda k: pt("Answer", k)), answer_cover()]
+                 + paging_bar([pt("Previous")], [pt("Next")], "", 36))
     # How far the test has come: a thin bar in the gap between the page and the answers.
     progress = obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 342), (-48, 12)), [image(LIGHT, 6)], [
         obj("Fill", stretch(), [{**image(PRIMARY, 6), "fill": 0.0}])])
     bar = {"type": "PracticeBar", "Test": base, "Counter": f"{base}/Bottom/Counter", "Progress": f"{base}/Progress/Fill"}
+    # The letters take their rings' colours, which the test sets.
+    tint = {"type": "AnswerTint", "Buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"]}
     # Until the student starts, a card says what comes; it hides itself when pressed. It covers
     # the screen whole, so no earlier test's page shows through and no press reaches under it.
     start = obj("Start", stretch(), [image("#F5F7FA"), control(), {"type": "AnimationController", "states": [
@@ -947,39 +1054,41 @@ def practice_screen():
             obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -180), (-120, 170)),
                 [label("Përgjigju çdo pyetjeje me A, B, C ose D. Përgjigjja kontrollohet menjëherë.", 36, SECONDARY, "center")]),
             button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 220), (560, 130)),
-                   [call("/App/PracticeScreen/Tools", "ppp", "aaa"),
+                   [call(f"{base}/Starter", "ppp", "aaa"),
                     call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42),
             button("Back", "Kthehu te lista", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
                    [back_to_lists()], colour=LIGHT, text_colour=PRIMARY, size=40)])])
     gauge = obj("Gauge", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (640, 36)), [image("#E5E7EB", 18)], [
         obj("Fill", stretch(), [{**image(RIGHT, 18), "fill": 0.0}])])
+    # A new start draws again; the page view, hidden by the end screen, comes back with it.
     end = end_card("End", "Përfundove testin!", "Përgjigjet e sakta", [
-        gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])], [
-        # A new start draws again; the page view, hidden by the end screen, comes back with it.
-        button("Again", "Provo përsëri", rect((0, 0), (0.5, 0), (0.5, 0), (0, 60), (-60, 130)),
-               [pt("ButtonStart"), call(base, "AnimationController", "play", "again")], colour=LIGHT,
-               text_colour=PRIMARY, size=36),
-        button("Menu", "Kthehu", rect((0.5, 0), (1, 0), (0.5, 0), (0, 60), (-60, 130)), [back_to_lists(), ad_chance()],
-               size=36)])
-    end_in_order = end_card("EndInOrder", "Përfundove testin!", "Kaluat të gjitha faqet, me radhë.", [], [
-        button("Menu", "Kthehu te lista", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
-               [back_to_lists(), ad_chance()], size=40)])
-    tools = obj("Tools", None, [{"type": "ppp"}])
+        gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])],
+        end_buttons([pt("ButtonStart"), call(base, "AnimationController", "play", "again")], [back_to_lists(), ad_chance()],
+                    "Menu"))
+    end_in_order = end_card("EndInOrder", "Përfundove testin!", "Kaluat të gjitha faqet, me radhë.", [],
+                            end_buttons(None, [back_to_lists(), ad_chance()], "Menu"))
+    starter = obj("Starter", None, [{"type": "ppp"}])
+    strip_top = BAR_HEIGHT
+    tools = tool_strip(base, strip_top, f"{base}/Page/Scroll/Page", step_zoom(base, "PhotoTest"))
     again = {"type": "AnimationController", "states": [
         {"name": "idle", "length": 0.0, "loop": False, "tracks": [], "events": []},
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
-    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar],
-               [top, progress, paper_page(base), step_zoom(base, "PhotoTest"), bottom, start, end, end_in_order, tools, leave],
-               active=False)
+    return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar, tint, page_ends(base, False),
+                                             {"type": "StepFit", "Viewer": base}],
+               [top, progress, paper_page(base, strip_top + STRIP_HEIGHT + 24)] + tools
+               + [bottom, start, end, end_in_order, starter, leave], active=False)
 
 
-# The paper screen's tab strip: tabs 120 high, 24 from its top, with their tip under them.
-TRACKS_HEIGHT, TAB_GAP = 224, 16
-PAPER_TITLE = "/App/PaperScreen/TopBar"
+# The paper screen's tab strip: tabs 104 high, 20 from its top, with their tip under them.
+TRACKS_HEIGHT, TAB_GAP = 200, 16
 TRACKS = [("Faqja", "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «Pyetja» për t'u kthyer."),
-          ("Zmadhimi", "Me + e zmadhon faqen dhe me − e zvogëlon."),
+          ("Zmadhimi", "Me + e zmadhon faqen, me − e zvogëlon, me ↺ e përshtat me ekranin."),
           ("Pikët", "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.")]
+
+
+PAPER_TITLE = "/App/PaperScreen/TopBar"
+LESSON_BAR, PRACTICE_BAR = "/App/LessonScreen/TopBar", "/App/PracticeScreen/TopBar"
 
 
 def paper_screen():
@@ -989,45 +1098,37 @@ def paper_screen():
               "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
               "currentParent": f"{base}/Page/Scroll", "help": f"{base}/Bottom/Solution", "ex": f"{base}/Bottom/Question"}
     # The bar names the paper as its row does: the subject, and under it the session and year.
-    top = obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), [back_to_lists()],
-               colour="#174AA6", size=34),
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (256, 0), (-304, 64)),
-            [label("Provime të kaluara", 44, WHITE, "left", True, wrap=False)]),
-        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (256, -8), (-304, 48)),
-            [label("", 32, "#DCE6F9", "left", valign="top", wrap=False)])])
+    top = study_bar([back_to_lists()], bar_titles(bar_x(False), "Provime të kaluara", ""))
     # Three tabs within the screen margins, the chosen one in the primary colour (PaperBar
     # paints them), and under them the chosen panel's tip.
     tab_w = (1080 - 2 * 48 - 2 * TAB_GAP) / 3
-    tabs = obj("Tracks", top_strip(TRACKS_HEIGHT, 200), [image(WHITE), {"type": "photoTestet", "degt": [f"{base}/Tracks/Panel{k}" for k in range(3)]}],
-               [button(f"Tab{k}", t, rect((0, 1), (0, 1), (0, 1), (48 + k * (tab_w + TAB_GAP), -24), (tab_w, 120)),
+    tabs = obj("Tracks", top_strip(TRACKS_HEIGHT, BAR_HEIGHT),
+               [image(WHITE), {"type": "photoTestet", "degt": [f"{base}/Tracks/Panel{k}" for k in range(3)]}],
+               [button(f"Tab{k}", t, rect((0, 1), (0, 1), (0, 1), (48 + k * (tab_w + TAB_GAP), -20), (tab_w, 104)),
                        [call(f"{base}/Tracks", "photoTestet", "set", k)], colour=PRIMARY if k == 0 else LIGHT,
                        text_colour=WHITE if k == 0 else PRIMARY, size=36)
                 for k, (t, _) in enumerate(TRACKS)]
-               + [obj(f"Panel{k}", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-96, 64)), [], [
+               + [obj(f"Panel{k}", rect((0, 0), (1, 0), (0.5, 0), (0, 8), (-96, 56)), [], [
                    obj("Text", stretch(), [label(tip, 26, SECONDARY, "center")])], active=k == 0)
                   for k, (_, tip) in enumerate(TRACKS)])
     bar = {"type": "PaperBar", "Viewer": base, "Tracks": f"{base}/Tracks",
            "Tabs": [f"{base}/Tracks/Tab{k}" for k in range(3)], "Chosen": PRIMARY, "ChosenText": WHITE,
            "Other": LIGHT, "OtherText": PRIMARY, "Counter": f"{base}/Bottom/Counter"}
-    page = paper_page(base)
-    page["rect"] = stretch(24, 24, 360, 200 + TRACKS_HEIGHT + 24)
+    strip_top = BAR_HEIGHT + TRACKS_HEIGHT
+    page = paper_page(base, strip_top + STRIP_HEIGHT + 24)
+    tools = tool_strip(base, strip_top, f"{base}/Page/Scroll/Page", step_zoom(base, "PhotoPytjet"))
     bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
         button("Solution", "Zgjidhja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Help")],
                colour=RIGHT, size=40),
         button("Question", "‹ Pyetja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Ex")],
-               colour=LIGHT, text_colour=PRIMARY, size=40),
-        button("Previous", PREVIOUS, rect((0, 0), (0, 0), (0, 0), (32, 32), (PAGING_WIDTH, 120)), [pv("Previous")],
-               colour=LIGHT, text_colour=PRIMARY, size=38),
-        obj("Counter", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 32), (280, 120)), [label("", 40, TEXT, "center", True)]),
-        button("Next", NEXT, rect((1, 0), (1, 0), (1, 0), (-32, 32), (PAGING_WIDTH, 120)), [pv("Next")], size=38)])
-    tools = page_tools(base, 678, f"{base}/Page/Scroll/Page")
+               colour=LIGHT, text_colour=PRIMARY, size=40)]
+        + paging_bar([pv("Previous")], [pv("Next")], "", 40))
     guide = tutorial(3, "Provimi me zgjidhje", [
         "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «‹ Pyetja» për t'u kthyer.",
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
-    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar],
-               [top, tabs, page, step_zoom(base, "PhotoPytjet"), tools, bottom, guide], active=False)
+    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base}],
+               [top, tabs, page] + tools + [bottom, guide], active=False)
 
 
 def study_screen(name, title, bottom):
@@ -1093,43 +1194,49 @@ def track(target, prop, value):
     return {"target": target, "property": prop, "keys": [{"time": 0.0, "value": v}]}
 
 
-def screen_layout(base, turned, parts, tools_y):
+def screen_layout(base, turned, parts, strip_top):
     # One screen's layout in one orientation: sizes and positions by part, then its page tools.
-    # Sideways the turn back moves into the right of the top bar; the full-screen view, whose
-    # zoom is based on the upright width, is only offered upright.
-    parts = parts + [("Tools", "position", (-48, 940) if turned else (-48, tools_y)),
-                     ("Tools", "size", (300, 120) if turned else (300, 264)),
+    # Sideways the strip gives its place to the page and the tools move into the bar's right,
+    # the turn back last; the full-screen view, whose zoom is based on the upright width, is
+    # only offered upright.
+    y = -(strip_top + (STRIP_HEIGHT - TOOL) / 2)
+    bar_y = -(160 - TOOL) / 2
+    parts = parts + [("ToolStrip", "active", 0 if turned else 1),
+                     ("Tools", "position", (-32, bar_y) if turned else (TOOLS_X, y)),
+                     ("Zoom", "position", (-(32 + TURN_WIDTH + TOOL_GAP), bar_y) if turned else (-32, y)),
                      ("Tools/Full", "active", 0 if turned else 1),
-                     ("Tools/Landscape", "position", (0, 0) if turned else (0, -72)),
-                     ("Tools/Portrait", "position", (0, 0) if turned else (0, -72)),
                      ("Tools/Landscape", "active", 0 if turned else 1), ("Tools/Portrait", "active", 1 if turned else 0)]
     return [track(f"{base}/{part}", prop, value) for part, prop, value in parts]
 
 
 def lesson_layout(turned):
     base = "/App/LessonScreen"
+    top = BAR_HEIGHT + STRIP_HEIGHT + 24
     parts = [("TopBar", "size", (0, 160) if turned else (0, 200)),
-             ("Page", "position", (0, 38) if turned else (0, 18)), ("Page", "size", (-48, -444) if turned else (-48, -484)),
-             ("Page/Frame/Scroll", "size", (0, 612) if turned else (0, 1412))]
-    return screen_layout(base, turned, parts, 706)
+             ("Page", "position", (0, 38) if turned else (0, (260 - top) / 2)),
+             ("Page", "size", (-48, -444) if turned else (-48, -(260 + top))),
+             ("Page/Frame/Scroll", "size", (0, 612) if turned else (0, LESSON_SCROLL))]
+    return screen_layout(base, turned, parts, BAR_HEIGHT)
 
 
 def quiz_layout(turned):
     # Sideways the answers and the paging share one row under a shorter bar.
     base = "/App/QuizScreen"
+    top = BAR_HEIGHT + 120 + STRIP_HEIGHT + 24
     answers = ((0, -25), (-904, 150)) if turned else ((0, -24), (-64, 150))
     parts = [("TopBar", "size", (0, 160) if turned else (0, 200)),
              ("Status", "position", (0, -160) if turned else (0, -200)),
              ("Score", "position", (-48, -176) if turned else tuple(SCORE_HOME[0][:2])),
-             ("Page", "position", (0, -40) if turned else (0, 8)), ("Page", "size", (-48, -528) if turned else (-48, -704)),
-             ("Page/Frame/Scroll", "size", (0, 508) if turned else (0, 1192)),
-             ("Zoom", "position", (-48, 248) if turned else (-48, 390)),
+             ("Page", "position", (0, -40) if turned else (0, (360 - top) / 2)),
+             ("Page", "size", (-48, -528) if turned else (-48, -(360 + top))),
+             ("Page/Frame/Scroll", "size", (0, 508) if turned else (0, QUIZ_SCROLL)),
              ("Bottom", "size", (0, 200) if turned else (0, 336)),
              ("Bottom/Answers", "position", answers[0]), ("Bottom/Answers", "size", answers[1]),
              ("Bottom/Cover", "position", answers[0]), ("Bottom/Cover", "size", answers[1]),
              ("Bottom/Previous", "position", (32, 40) if turned else (32, 32)),
+             ("Bottom/Counter", "active", 0 if turned else 1),
              ("Bottom/Next", "position", (-32, 40) if turned else (-32, 32))]
-    return screen_layout(base, turned, parts, 806)
+    return screen_layout(base, turned, parts, BAR_HEIGHT + 120)
 
 
 def layout_states():
@@ -1209,7 +1316,7 @@ def main(manifest, records):
     holder_in = screens_state("ushtro-holder", "PracticeScreen", 120)
     holder_in["tracks"] += [{"target": f"/App/PracticeScreen/{o}", "property": "active",
                              "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
-                            for o, v in (("Start", 0.0), ("Page/Scroll/Page", 1.0))]
+                            for o, v in (("Start", 1.0), ("End", 0.0), ("EndInOrder", 0.0), ("Page/Scroll/Page", 1.0))]
     states += [practice_in, holder_in, screens_state("testet-foto", "PaperScreen", 120)]
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states},
                                         {"type": "Switcher", "anime": "/App/Navigator"}])

@@ -33,9 +33,9 @@ PageEnds::Ends practice_ends(const PhotoTest& t) {
 }
 
 PageEnds::Ends paper_ends(const PhotoPytjet& p) {
-    // Past the last page a step hides the page, which does nothing more once it is hidden.
-    const bool page_shown = p.PytjaImage && p.PytjaImage->object().active_self();
-    return {p.i >= 1, p.i < static_cast<std::int64_t>(p.pytjet.size()) - 1 || page_shown};
+    // On the last page a step would only hide the page, and nothing but a new start shows it
+    // again: the paper ends there, so its next control does.
+    return {p.i >= 1, p.i < static_cast<std::int64_t>(p.pytjet.size()) - 1};
 }
 
 }  // namespace

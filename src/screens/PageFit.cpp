@@ -61,28 +61,30 @@ float fraction_along(float at, float lo, float hi) { return hi > lo ? (at - lo) 
 
 }  // namespace
 
+void resize_about_middle(platform::SceneObject& page, const platform::SceneObject& scroll_view,
+                         platform::LayoutRect& content, platform::Vec2 size) {
+    // The page point under the middle of the view, as a fraction of the page, before and after.
+    const WorldBox view = world_box_of(scroll_view);
+    const platform::Vec2 middle = (view.min + view.max) * 0.5f;
+    const WorldBox before = world_box_of(page);
+    const float fx = fraction_along(middle.x, before.min.x, before.max.x);
+    const float fy = fraction_along(middle.y, before.min.y, before.max.y);
+    page.rect()->size_delta = size;
+    const WorldBox after = world_box_of(page);
+    const platform::Vec2 moved{after.min.x + fx * (after.max.x - after.min.x),
+                               after.min.y + fy * (after.max.y - after.min.y)};
+    content.set_world_position(content.world_position() + (middle - moved));
+    // Then within the page's edges, as a drag would leave it.
+    if (auto* scroll = scroll_view.get<platform::ScrollView>()) scroll->clamp();
+}
+
 const char* zoom_page(platform::ImageView* image, const platform::SceneObject* scroll_view,
                       platform::SceneObject* content, float ratio) {
     if (!image || !image->object().rect()) return "Image";
     if (!scroll_view || !scroll_view->rect()) return "ScrollView";
     if (!content || !content->rect()) return "Content";
-    platform::SceneObject& page = image->object();
-    platform::LayoutRect& rect = *page.rect();
-    // The page point under the middle of the view, as a fraction of the page, before and after.
-    const WorldBox view = world_box_of(*scroll_view);
-    const platform::Vec2 middle = (view.min + view.max) * 0.5f;
-    const WorldBox before = world_box_of(page);
-    const float fx = fraction_along(middle.x, before.min.x, before.max.x);
-    const float fy = fraction_along(middle.y, before.min.y, before.max.y);
-    const float w = rect.width(), h = rect.height();
-    rect.size_delta = {w * ratio, h * ratio};
-    const WorldBox after = world_box_of(page);
-    const platform::Vec2 moved{after.min.x + fx * (after.max.x - after.min.x),
-                               after.min.y + fy * (after.max.y - after.min.y)};
-    platform::LayoutRect& scrolled = *content->rect();
-    scrolled.set_world_position(scrolled.world_position() + (middle - moved));
-    // Then within the page's edges, as a drag would leave it.
-    if (auto* scroll = scroll_view->get<platform::ScrollView>()) scroll->clamp();
+    const platform::LayoutRect& rect = *image->object().rect();
+    resize_about_middle(image->object(), *scroll_view, *content->rect(), {rect.width() * ratio, rect.height() * ratio});
     return nullptr;
 }
 

@@ -5,9 +5,12 @@
 // the steps before the fault stay done.
 #include <cstdint>
 
+#include "platform/Geometry.h"
+
 namespace platform {
 class Image;
 class ImageView;
+class LayoutRect;
 class SceneObject;
 }  // namespace platform
 
@@ -20,6 +23,12 @@ const char* fit_to_width(platform::ImageView* image, const platform::SceneObject
 // The title image 40 units wide with its aspect, sized from the image already on the view,
 // then `title` put on it. A title image of no width keeps its natural size.
 const char* size_title_image(platform::ImageView* title_image, const platform::Image& title);
+
+// Gives `page` the size `size`; `content` (the scroll view's content: the page or what holds it)
+// then moves so the page point under the middle of the scroll view stays there, and the scroll
+// view keeps it within its edges.
+void resize_about_middle(platform::SceneObject& page, const platform::SceneObject& scroll_view,
+                         platform::LayoutRect& content, platform::Vec2 size);
 
 // Multiplies the current size of the image view by `ratio`; the scroll content then moves so
 // the page point under the middle of the scroll view stays there, and the scroll view keeps it

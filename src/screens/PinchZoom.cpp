@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/Services.h"
 #include "platform/ui/LayoutRect.h"
+#include "screens/PageFit.h"
 
 void PinchZoom::created() {
     if (!is_set(ScorllView, "created", "ScorllView")) return;
@@ -19,7 +20,8 @@ void PinchZoom::created() {
 
 void PinchZoom::frame() {
     const platform::Input* input = services().input;
-    if (input && input->touch_count() >= 2) {
+    pinching_ = input && input->touch_count() >= 2;
+    if (pinching_) {
         pinch(input->touch(0).position, input->touch(1).position);
     } else {
         currentOrthoSize = 0;
@@ -59,6 +61,10 @@ void PinchZoom::resize() {
     // An image of no width has no aspect to keep: that frame leaves its size as it is rather
     // than write an infinite or undefined height.
     if (w == 0 || !std::isfinite(W) || !std::isfinite(H)) return;
+    // While the fingers pinch, the page grows and shrinks about the middle of the view, not from
+    // its corner; at any other time (an open, a zoom set from outside) it is only sized.
+    if (pinching_ && ScorllView && ScorllView->rect() && (W != Image->size_delta.x || H != Image->size_delta.y))
+        return resize_about_middle(Image->object(), *ScorllView, *Image, {W, H});
     Image->size_delta = {W, H};
 }
 

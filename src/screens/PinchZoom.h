@@ -37,4 +37,5 @@ private:
     void resize();
 
     bool warned_ = false;  // Image unset is told once, not every frame
+    bool pinching_ = false;
 };

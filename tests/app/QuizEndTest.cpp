@@ -85,7 +85,7 @@ frames 3
 active /App/QuizScreen/End
 active /App/QuizScreen
 active /App/Lists
-dump /App/QuizScreen/Status/Counter TextLabel
+dump /App/QuizScreen/Bottom/Counter TextLabel
 dump /App/QuizScreen/Score/Text TextLabel
 dump /App/QuizScreen/Score LayoutRect
 dump /App/QuizScreen QuizManager

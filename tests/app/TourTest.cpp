@@ -47,16 +47,18 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "I: Saved Data to: ", at);
     at = find_after(out, "\\AssetData\\mesime\\mat-A-tetor-2021-1.vexa3d\n", at);
     at = find_after(out, "\"text\":\"1 / 6\"", at);
-    at = find_after(out, "\"text\":\"Matematikë\"", at);
-    at = find_after(out, "\"text\":\"Grupi A\"", at);
+    // The bar: the row's title, and under it the subject and the group.
+    at = find_after(out, "\"text\":\"Tetor 2021\"", at);
+    at = find_after(out, "\"text\":\"Matematikë · Grupi A\"", at);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "AssetData" / "mesime" / "mat-A-tetor-2021-1.vexa3d"));
     at = find_after(out, "\n1\n", at);  // the tutorial's dismissal, stored
     // The help control shows on page 4, which has a help page.
     at = find_after(out, "\n1\n", at);
     // Full screen: a spread from 0 holds at 0.2, closing in to a quarter of the distance gives 0.8;
-    // one finger moves the zoomed page; the view closes.
+    // the pinch keeps the page point under the view's middle (the page grown about it to
+    // (-412.8, 538.6)), and one finger moves the zoomed page by (-200, 200); the view closes.
     at = find_after(out, "\"targetSize\":0.8", at);
-    at = find_after(out, "\"position\":[-200.0,200.0,0.0],\"size_delta\":[1857.6,", at);
+    at = find_after(out, "\"position\":[-612.80005,738.604,0.0],\"size_delta\":[1857.6,", at);
     at = find_after(out, "\n0\n", at);
     // Sideways: the root is 1920 x 1080 and the page the scroll view's width less 80; then upright.
     at = find_after(out, "auto_rotation portrait=0 portrait_upside_down=0 landscape_left=1 landscape_right=1\n", at);
@@ -103,7 +105,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
                              "practice-question.png", "practice-end.png", "practice-start.png", "practice-counter.png",
                              "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
                              "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
-                             "lesson-landscape.png", "quiz-landscape.png"})
+                             "lesson-landscape.png", "quiz-landscape.png", "quiz-again.png", "lesson-last.png",
+                             "exam-last.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }

@@ -99,6 +99,9 @@ TEST(ListTitle, TheSharedBarNamesTheListOnViewByEveryWayToIt) {
     app.run("touch began 1 800 900\nframes 1\ntouch moved 1 600 904\nframes 1\ntouch ended 1 400 908\nframes 2");
     app.tap("/App/Lists/Scroll/Practice/Holder-mat-2018-qershor");
     ASSERT_TRUE(app.shown("/App/PracticeScreen"));
+    // A row with built-in pages opens on the start card as the other rows do.
+    ASSERT_TRUE(app.shown("/App/PracticeScreen/Start"));
+    app.tap("/App/PracticeScreen/Start/Card/Go");
     app.tap("/App/PracticeScreen/TopBar/Back");
     app.tap("/App/PracticeScreen/LeaveConfirm/Dim/Card/Leave");
     ASSERT_TRUE(app.shown("/App/Lists/Scroll/Practice"));

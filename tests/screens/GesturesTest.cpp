@@ -120,6 +120,44 @@ TEST(PinchZoom, APinchIsMeasuredAgainstItsOwnBeginningAndHeldByOneBound) {
     }
 }
 
+TEST(PinchZoom, APinchGrowsThePageAboutTheMiddleOfTheViewNotItsCorner) {
+    // The page is the content of a scroll view in both directions, scrolled so that its point a
+    // quarter of its width from the left and half its height down lies under the view's middle.
+    TestRuntime t;
+    t.load(R"({"objects": [
+  {"name": "Scroll", "rect": {"size_delta": [600.0, 1000.0]},
+   "components": [{"type": "ScrollView", "content": "/Scroll/Page", "viewport": "/Scroll", "horizontal": true}],
+   "children": [{"name": "Page", "rect": {"anchor_min": [0.0, 1.0], "anchor_max": [0.0, 1.0], "pivot": [0.0, 1.0],
+                                          "size_delta": [1200.0, 1800.0]}}]},
+  {"name": "Zoom", "components": [{"type": "PinchZoom", "targetSize": 1.0, "Image": "/Scroll/Page", "ScorllView": "/Scroll"}]}
+]})");
+    platform::LayoutRect& page = *t.at("/Scroll/Page").rect();
+    const platform::LayoutRect& view = *t.at("/Scroll").rect();
+    auto fraction_under_middle = [&] {
+        const Vec2 middle = view.world_position();  // the view's pivot is its middle
+        const Vec2 top_left = page.world_position();
+        return Vec2{(middle.x - top_left.x) / page.width(), (top_left.y - middle.y) / page.height()};
+    };
+    t.runtime.frame();
+    page.set_world_position(view.world_position() + Vec2{-0.25f * 1200, 0.5f * 1800});
+
+    // Fingers closing from 300 to 200 apart: targetSize 1 -> 1.5, the page 1200 -> 1500 wide.
+    auto push = [&](float d, TouchPhase phase) {
+        t.runtime.touch_input().push({1, {100, 500}, phase});
+        t.runtime.touch_input().push({2, {100 + d, 500}, phase});
+        t.runtime.frame();
+    };
+    push(300, TouchPhase::Began);
+    const Vec2 before = fraction_under_middle();
+    ASSERT_NEAR(before.x, 0.25f, 1e-4f);
+    ASSERT_NEAR(before.y, 0.5f, 1e-4f);
+    push(200, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(page.width(), 1500.0f);
+    const Vec2 after = fraction_under_middle();
+    EXPECT_NEAR(after.x, before.x, 1e-4f);
+    EXPECT_NEAR(after.y, before.y, 1e-4f);
+}
+
 TEST(PinchZoom, TheSpecialEndsOfThePinchGiveTheNumbersOfTheRule) {
     // 200 -> 400 from 1: the image 1.5 times the base width; 200 -> 50: 4 times.
     PinchScene open(1);

@@ -272,7 +272,7 @@ TEST(PageEnds, OnThePracticeTestNextActsUntilTheEndScreenShowsAndPreviousFromThe
     }
 }
 
-TEST(PageEnds, OnThePaperViewerNextActsUntilTheLastPageIsHiddenAndPreviousFromTheSecondPage) {
+TEST(PageEnds, OnThePaperViewerTheLastPageEndsThePaperAndPreviousActsFromTheSecondPage) {
     Paper paper;
     paper.pages = {"p00", "p01", "p02"};
     paper.extra = ends("/Paper/Viewer", "PhotoPytjet", "Previous", "Next", true);
@@ -280,13 +280,13 @@ TEST(PageEnds, OnThePaperViewerNextActsUntilTheLastPageIsHiddenAndPreviousFromTh
     play(s.t,
          {{"press /Paper/Start", 0, "01", 0},
           {"press /Ends/Previous", 0, "01", 0},
-          {"press /Ends/Next\npress /Ends/Next", 2, "11", 2},
-          // Next on the last page hides it; with the page hidden a further one does nothing.
-          {"press /Ends/Next", 2, "10", 3},
-          {"press /Ends/Next", 2, "10", 3},
-          {"press /Ends/Previous", 1, "11", 4},
-          {"press /Ends/Next", 2, "10", 5},
-          {"press /Paper/Start", 2, "11", 5},
-          {"press /Ends/Previous\npress /Ends/Previous", 0, "01", 7}},
+          {"press /Ends/Next\npress /Ends/Next", 2, "10", 2},
+          // On the last page a step would only hide the page: the control takes no press.
+          {"press /Ends/Next", 2, "10", 2},
+          {"press /Ends/Previous", 1, "11", 3},
+          {"press /Ends/Next", 2, "10", 4},
+          {"press /Paper/Start", 2, "10", 4},
+          {"press /Ends/Previous\npress /Ends/Previous", 0, "01", 6}},
          [&] { return s.viewer->i; });
+    EXPECT_TRUE(s.viewer->PytjaImage->object().active_self()) << "the last page stays on view";
 }

@@ -169,10 +169,11 @@ TEST(PracticePaging, TheCounterFollowsTheQuestionAndPreviousShowsTheAnswerGivenC
     app.tap(app.button(second_wrong));
     ASSERT_EQ(app.test->rightAns, 1);
 
-    // Back twice: the first question as it was answered, covered, so a press there counts nothing.
-    app.tap(kScreen + "/Bottom/Previous");
+    // Back: the first question as it was answered, covered, so a press there counts nothing;
+    // there is nothing before it, so "previous" is disabled.
     app.tap(kScreen + "/Bottom/Previous");
     EXPECT_EQ(app.counter(), "Pyetja 1" + of);
+    EXPECT_FALSE(app.at(kScreen + "/Bottom/Previous").get<platform::Control>()->interactable);
     EXPECT_EQ(app.colour(first_right), app.test->Right);
     EXPECT_EQ(app.colour((first_right + 1) % 4), app.test->firstColor);
     EXPECT_TRUE(app.shown(kScreen + "/Bottom/Cover"));
