@@ -925,8 +925,15 @@ def quiz_screen():
     quiz = lambda op, arg=None: call(base, "QuizManager", op, arg)
     top = study_bar([call(LAYOUT, "UselessLandscape", "PlayQuiz"), play("lists")], bar_titles(bar_x(True)), badge=True)
     # The score has the strip under the bar; at the end of a quiz it grows into the end card.
+    # Sideways the paging row has no room for the counter: the strip shows it in the caption's
+    # place ("Pyetja 3 / 14"), joined from the counter the quiz writes.
     status = obj("Status", top_strip(120, BAR_HEIGHT), [image(WHITE)], [
-        obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (420, 60)), [label("Rezultati yt", 34, SECONDARY, "left")])])
+        obj("Caption", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (420, 60)), [label("Rezultati yt", 34, SECONDARY, "left")]),
+        obj("Question", rect((0, 0.5), (0, 0.5), (0, 0.5), (48, 0), (420, 60)),
+            [label("", 40, TEXT, "left", True, wrap=False),
+             {"type": "JoinedText", "Parts": [f"{base}/Status/Word", f"{base}/Bottom/Counter"], "Separator": " ",
+              "Label": f"{base}/Status/Question"}], active=False),
+        obj("Word", stretch(), [label("Pyetja", 40, TEXT)], active=False)])
     score = obj("Score", rect((1, 1), (1, 1), (1, 1), (-48, -216), (420, 88)), [], [
         obj("Caption", rect((0, 1), (0, 1), (0, 1), (0, 0), (150, 50)), [label("Saktë", 32, SECONDARY, "left")]),
         obj("Text", rect((1, 1), (1, 1), (1, 1), (0, 0), (260, 50)), [label("0 / 0", 40, RIGHT, "right", True)]),
@@ -1235,6 +1242,7 @@ def quiz_layout(turned):
              ("Bottom/Cover", "position", answers[0]), ("Bottom/Cover", "size", answers[1]),
              ("Bottom/Previous", "position", (32, 40) if turned else (32, 32)),
              ("Bottom/Counter", "active", 0 if turned else 1),
+             ("Status/Caption", "active", 0 if turned else 1), ("Status/Question", "active", 1 if turned else 0),
              ("Bottom/Next", "position", (-32, 40) if turned else (-32, 32))]
     return screen_layout(base, turned, parts, BAR_HEIGHT + 120)
 
