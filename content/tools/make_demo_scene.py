@@ -851,17 +851,6 @@ def tutorial(k, title, points):
                    [call("/App", "TutorialManager", f"tut{k}")], size=42)])])
 
 
-def screen_top_bar(titles, back):
-    # A study screen's bar: the way back to the lists, the title image, then its title labels.
-    return obj("TopBar", top_strip(200), [image(PRIMARY)], [
-        button("Back", "Kthehu", rect((0, 0.5), (0, 0.5), (0, 0.5), (32, 0), (196, 110)), back,
-               colour="#174AA6", size=34),
-        obj("IconBack", rect((0, 0.5), (0, 0.5), (0, 0.5), (248, 0), (112, 112)), [image(WHITE, 24)]),
-        # Sized by the screen to 40 units wide; the scale makes that a readable icon.
-        obj("TitleImage", {**rect((0, 0.5), (0, 0.5), (0, 0.5), (256, 0), (40, 40)), "scale": [2.4, 2.4, 1.0]},
-            [image(WHITE)])] + titles)
-
-
 def lesson_screen():
     base = "/App/LessonScreen"
     # The viewer writes the subject and the group into labels the bar joins into its line; the
@@ -1136,16 +1125,6 @@ def paper_screen():
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base}],
                [top, tabs, page] + tools + [bottom, guide], active=False)
-
-
-def study_screen(name, title, bottom):
-    return obj(name, stretch(), [image("#F5F7FA")], [
-        top_bar(title, "lists"),
-        obj("Page", stretch(32, 32, 200, 232), [image(WHITE, 24)], [
-            obj("Scroll", stretch(16, 16, 16, 16), [{"type": "ScrollView", "content": f"/App/{name}/Page/Scroll/Image",
-                                                    "viewport": f"/App/{name}/Page/Scroll"}], [
-                obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1016, 1437)), [image(WHITE)])])]),
-        obj("Bottom", bottom_strip(200), [image(WHITE)], bottom)], active=False)
 
 
 SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen"]
