@@ -60,6 +60,7 @@ Runtime::Runtime(const RuntimeOptions& options)
       packs_(scheduler_, log_),
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
       settings_(files_.data_folder(), log_),
+      progress_(files_.data_folder(), log_),
       screen_(log_),
       input_(log_),
       collation_(options.locale, log_),
@@ -77,6 +78,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.web = &web_;
     services_.remote = &remote_;
     services_.settings = &settings_;
+    services_.progress = &progress_;
     services_.screen = &screen_;
     services_.input = &input_;
     services_.collation = &collation_;

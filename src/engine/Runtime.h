@@ -20,6 +20,7 @@
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
 #include "engine/ScreenState.h"
+#include "engine/SqliteProgress.h"
 #include "engine/SqliteSettings.h"
 #include "engine/TouchInput.h"
 #include "engine/WebClient.h"
@@ -105,6 +106,7 @@ private:
     ImageCache image_cache_;
     ImagePrefetcher prefetcher_{image_cache_};
     SqliteSettings settings_;
+    SqliteProgress progress_;
     ScreenState screen_;
     TouchInput input_;
     IcuCollation collation_;

@@ -1,15 +1,9 @@
 #include "engine/SqliteSettings.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <limits>
-#include <system_error>
-
-#include "engine/FileSystem.h"
+#include <utility>
 
 namespace engine {
 
@@ -17,185 +11,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long enough to ride out a checkpoint of another connection, short enough not to stall a frame
-// for long if the file is held elsewhere.
-constexpr int kBusyTimeoutMs = 2000;
-
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
     "STRICT, WITHOUT ROWID";
 
-bool sync_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-bool is_corruption(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string utc_stamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 }  // namespace
 
-SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log) : log_(log) {
-    std::string reason;
-    Opened r = Opened::Failed;
-    std::error_code ec;
-    if (!folder.empty() && !fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
-    if (folder.empty()) {
-        log_.warning("Settings store: no data folder; settings last for this run only");
-    } else if (std::error_code again; !fs::is_directory(folder, again)) {
-        log_.warning("Settings store: cannot create the data folder " + folder.string() +
-                     (ec ? ": " + ec.message() : "") + "; settings last for this run only");
-    } else {
-        path_ = folder / file_name;
-        // A first start has no store yet (nor the companions of one).
-        bool fresh = true;
-        for (const char* suffix : {"", "-wal", "-journal"})
-            fresh = fresh && !fs::exists(path_.string() + suffix, ec) && !ec;
-        if (fresh) make_empty(path_);
-        r = open(path_.string(), reason);
-        if (r == Opened::Corrupt) {
-            close();
-            move_aside(reason);
-            r = open(path_.string(), reason);
-        }
-        if (r != Opened::Ok) {
-            close();
-            log_.warning("Settings store: cannot use " + path_.string() + " (" + reason +
-                         "); settings last for this run only");
-        }
-    }
-    if (r != Opened::Ok) {
-        path_.clear();
-        if (open(":memory:", reason) != Opened::Ok) {
-            close();
-            log_.warning("Settings store: cannot open an in-memory database (" + reason + ")");
-        }
-    }
-}
+SqliteSettings::SqliteSettings(const fs::path& folder, platform::Log& log)
+    : log_(log),
+      file_(folder, log, {"Settings store", file_name, "settings last", "empty settings", {kCreateTable}},
+            [this](sqlite3* db) {
+                for (auto [sql, stmt] : {std::pair{"SELECT value FROM settings WHERE key = ?1", &get_},
+                                         std::pair{"INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                                   &set_}}) {
+                    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+                    if (rc != SQLITE_OK) return rc;
+                }
+                return SQLITE_OK;
+            },
+            [this] {
+                sqlite3_finalize(get_);
+                sqlite3_finalize(set_);
+                get_ = set_ = nullptr;
+            }) {}
 
-SqliteSettings::~SqliteSettings() { close(); }
-
-void SqliteSettings::close() {
-    sqlite3_finalize(get_);
-    sqlite3_finalize(set_);
-    get_ = set_ = nullptr;
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
-
-SqliteSettings::Opened SqliteSettings::open(const std::string& target, std::string& reason) {
-    int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return Opened::Failed;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Until the file has passed its checks, closing must not fold the log into it (or delete
-    // the log): a file we move aside keeps its companions as they were.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    auto fail = [&](int code) {
-        reason = sqlite3_errmsg(db_);
-        return is_corruption(code) ? Opened::Corrupt : Opened::Failed;
-    };
-    // The first statements read the header: a file that is no database fails here.
-    // WAL lets a write commit with one append to the log. synchronous=FULL syncs the log on every
-    // commit, so a committed value survives a power cut too, not only a crash of the app (NORMAL
-    // would defer the sync to checkpoints and could lose the latest writes). Writes are rare (a
-    // counter, a few flags), so the sync costs nothing a student notices.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
-        rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-    }
-
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(check, 0);
-        verdict = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (verdict != "ok") {
-        reason = "integrity check: " + verdict;
-        return Opened::Corrupt;
-    }
-
-    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    // A table of that name from some other program: not a store we can use.
-    for (auto [sql, stmt] : {std::pair{"SELECT value FROM settings WHERE key = ?1", &get_},
-                             std::pair{"INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                       &set_}}) {
-        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            Opened r = fail(rc);
-            return r == Opened::Failed && (rc & 0xFF) == SQLITE_ERROR ? Opened::Corrupt : r;
-        }
-    }
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return Opened::Ok;
-}
-
-bool SqliteSettings::make_empty(const fs::path& target) {
-    // Unsynced while it is made: a crash leaves only the file beside it, which the next first
-    // start makes again. Closing folds the log into the file, which then holds it all.
-    const std::string made = target.string() + ".new";
-    auto remove_made = [&] {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(made + suffix, ec);
-    };
-    remove_made();
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    for (const char* sql : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", kCreateTable})
-        ok = ok && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    ok = sqlite3_close(db) == SQLITE_OK && ok;
-    std::error_code ec;
-    ok = ok && !fs::exists(made + "-wal", ec) && sync_file(made);
-    // Moved in only where no store has appeared meanwhile; the folder's entry synced, as
-    // SQLite syncs it for a file it creates.
-    ok = ok && ::link(made.c_str(), target.c_str()) == 0;
-    if (ok) sync_folder(target.parent_path().string());
-    remove_made();
-    return ok;
-}
-
-void SqliteSettings::move_aside(const std::string& reason) {
-    // The companions keep SQLite's naming next to the new name, so the copy still opens with its
-    // log for whoever wants to salvage it.
-    std::string base = path_.string();
-    std::string aside = base + ".corrupt-" + utc_stamp();
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + ".corrupt-" + utc_stamp() + "-" + std::to_string(n);
-    std::string trouble;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        fs::path from = base + suffix;
-        if (!fs::exists(from, ec)) continue;
-        fs::rename(from, aside + suffix, ec);
-        if (ec) trouble += "; cannot move " + from.filename().string() + ": " + ec.message();
-    }
-    log_.warning("Settings store: " + base + " is corrupt (" + reason + "); moved aside to " +
-                 fs::path(aside).filename().string() + trouble + "; starting with empty settings");
-}
+SqliteSettings::~SqliteSettings() = default;
 
 bool SqliteSettings::lookup(const std::string& key, std::int32_t& out) const {
     if (!get_) return false;
@@ -211,7 +52,7 @@ bool SqliteSettings::lookup(const std::string& key, std::int32_t& out) const {
             log_.warning("Settings store: value of " + key + " is out of the 32-bit range; reading 0");
         }
     } else if (rc != SQLITE_DONE) {
-        log_.warning("Settings store: cannot read " + key + ": " + sqlite3_errmsg(db_));
+        log_.warning("Settings store: cannot read " + key + ": " + file_.error());
     }
     // Reset at once: a statement left mid-read holds a read transaction and blocks checkpoints.
     sqlite3_reset(get_);
@@ -238,7 +79,7 @@ void SqliteSettings::set(const std::string& key, std::int32_t value) {
     sqlite3_bind_int64(set_, 2, value);
     int rc = sqlite3_step(set_);
     if (rc != SQLITE_DONE)
-        log_.warning("Settings store: cannot write " + key + ": " + sqlite3_errmsg(db_) + "; the value is not kept");
+        log_.warning("Settings store: cannot write " + key + ": " + file_.error() + "; the value is not kept");
     sqlite3_reset(set_);
     sqlite3_clear_bindings(set_);
 }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/SqliteFile.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
@@ -31,25 +31,16 @@ public:
     void set(const std::string& key, std::int32_t value) override;
 
     // The database file in use; empty while the store lives in memory.
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return file_.path(); }
 
 private:
-    enum class Opened { Ok, Corrupt, Failed };
-    Opened open(const std::string& target, std::string& reason);
-    // A new, empty store at `target`, made beside it and moved in whole: two syncs in place of
-    // the seven its first two transactions take in place. False (and nothing left) when it
-    // cannot be made; `open` then makes it as before.
-    static bool make_empty(const std::filesystem::path& target);
-    void close();
-    void move_aside(const std::string& reason);
     // Reads the value under `key` into `out`; false when the key is missing or unreadable.
     bool lookup(const std::string& key, std::int32_t& out) const;
 
     platform::Log& log_;
-    std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
+    SqliteFile file_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class Web;
 class Files;
 class DownloadCache;
 class SettingsStore;
+class ProgressStore;
 class RemoteSettings;
 class Screen;
 class Input;
@@ -33,6 +34,7 @@ struct Services {
     Files* files = nullptr;
     DownloadCache* download_cache = nullptr;
     SettingsStore* settings = nullptr;
+    ProgressStore* progress = nullptr;
     RemoteSettings* remote = nullptr;
     Screen* screen = nullptr;
     Input* input = nullptr;
