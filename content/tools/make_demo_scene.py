@@ -237,17 +237,41 @@ def end_buttons(again, lists, lists_name="Lists"):
     return buttons
 
 
-def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components=None, height=180):
+def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components=None, height=180, path=None,
+             screen=None):
     # A row of a list: a white card with the subject's badge (a rounded square, the same in
-    # every list), a title, a line under it and the chevron.
-    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, height)),
-               [image(WHITE, 32), control(*bindings)] + (extra_components or []),
-               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(badge_colour, BADGE_RADIUS)],
+    # every list), a title, a line under it and the chevron. A row that opens a study screen
+    # (`screen`, the row at `path`) is an item of study: a third line says how far the student
+    # has come, and a press first tells the screen which item comes.
+    components = [image(WHITE, 32), control(*bindings)] + (extra_components or [])
+    lift = 0
+    if screen:
+        components[1] = control(call(path, "ProgressItem", "Open"), *bindings)
+        components.append(progress_item(path, screen))
+        height, lift = height + PROGRESS_LINE, PROGRESS_LINE / 2
+    children = [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(badge_colour, BADGE_RADIUS)],
                     [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
-                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(title, 44, TEXT, "left", True)]),
-                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-236, 50)),
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2 + lift), (-236, 60)), [label(title, 44, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6 + lift), (-236, 50)),
                     [label(subtitle, 32, SECONDARY, "left", valign="top")]),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])]
+    if screen:
+        children.append(progress_line(176, -6 - 50 + lift - 6))
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, height)), components, children)
+
+
+# A study item's third line: how far the student has come with it.
+PROGRESS_LINE = 44
+
+
+def progress_item(path, screen):
+    return {"type": "ProgressItem", "Screen": screen, "Badge": f"{path}/Progress"}
+
+
+def progress_line(x, top):
+    # From `top` (the row's middle at 0) down, in the right-answer colour: "12/14 · më i miri".
+    return obj("Progress", rect((0, 0.5), (1, 0.5), (0, 1), (x, top), (-(x + 60), 40)),
+               [label("", 28, RIGHT, "left", True, valign="top", wrap=False)])
 
 
 def top_bar(title, back_state, extra=None):
@@ -261,8 +285,8 @@ def top_bar(title, back_state, extra=None):
     return obj("TopBar", top_strip(200), [image(PRIMARY)], children)
 
 
-def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None):
-    return list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components, height)
+def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None, path=None, screen=None):
+    return list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components, height, path, screen)
 
 
 def list_group(name, children, handler=None, active=True, extra=None):
@@ -288,24 +312,34 @@ def list_titles():
                                  "Titles": [m[1] for m in MODES], "Label": f"{LISTS}/TopBar/Title"}])
 
 
+def lesson_card(name, path, entry, badge, title, subtitle, extra=()):
+    # A lesson row, shipped or downloaded: its entry (`entry`, whose op the press runs after
+    # naming the lesson for its bar and for the progress store), the UselessManager that brings
+    # the lesson screen forward once the pack is imported, and a third line for the progress.
+    lift = PROGRESS_LINE / 2
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT + PROGRESS_LINE)),
+               [image(LIGHT_ROW, 24), entry, paper_name(path, ["Title"], LESSON_BAR),
+                progress_item(path, "/App/LessonScreen"),
+                control(call(path, "ProgressItem", "Open"), call(path, "PaperName", "Show"),
+                        call(path, entry["type"], "LoadPhotos")),
+                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"}] + list(extra),
+               [badge,
+                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2 + lift), (-224, 56)), [label(title, 38, TEXT, "left", True)]),
+                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6 + lift), (-224, 46)),
+                    [label(subtitle, 30, SECONDARY, "left", valign="top")]),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")]),
+                progress_line(140, -6 - 46 + lift - 6)])
+
+
 def lesson_row(pack, path):
-    # A lesson row: its entry, the control bound to the entry's press, and the UselessManager that
-    # brings the lesson screen forward once the pack is imported.
     entry, row = pack["entry"], pack["row"]
-    fields = {"type": entry, "Folder": row["Folder"], "Name": row["Name"]}
     where = "Shkarkohet herën e parë" if pack["home"] == "bundled" else "Në aplikacion"
-    return obj(row["Name"], rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
-               [image(LIGHT_ROW, 24), fields, paper_name(path, ["Title"], LESSON_BAR),
-                control(call(path, "PaperName", "Show"), call(path, entry, "LoadPhotos")),
-                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"}],
-               # The lesson's number in its row's name, in the circle the downloaded lessons' rows
-               # get from their generator.
-               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(PRIMARY, 44)],
-                    [obj("Number", stretch(), [label(row["Name"].rsplit("-", 1)[1], 44, WHITE, "center", True)])]),
-                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label(pack["title"], 38, TEXT, "left", True)]),
-                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
-                    [label(f"{pack['pages']} faqe · {where}", 30, SECONDARY, "left", valign="top")]),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])])
+    # The lesson's number in its row's name, in the circle the downloaded lessons' rows get from
+    # their generator.
+    badge = obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(PRIMARY, 44)],
+                [obj("Number", stretch(), [label(row["Name"].rsplit("-", 1)[1], 44, WHITE, "center", True)])])
+    return lesson_card(row["Name"], path, {"type": entry, "Folder": row["Folder"], "Name": row["Name"]}, badge,
+                       pack["title"], f"{pack['pages']} faqe · {where}")
 
 
 def subject_panel(k, code, subject, colour, badge, packs):
@@ -320,7 +354,9 @@ def subject_panel(k, code, subject, colour, badge, packs):
     children = [obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, PANEL_HEADER)),
                     [control(call(HANDLER, "ButtonAnimationHandler", "Press", k))], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (112, 112)), [image(WHITE, 0, f"ikona/{code}")]),
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0.5), (176, 0), (-260, 80)), [label(subject, 44, TEXT, "left", True)]),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 0), (-260, 60)), [label(subject, 44, TEXT, "left", True)]),
+        # How many of the subject's lessons are read (ProgressBadges on the list writes it).
+        obj("Summary", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-260, 44)), [label("", 30, SECONDARY, "left", valign="top")]),
         obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label(CHEVRON_CLOSED, 56, SECONDARY, "center")])])]
     # Every level fits its content, so a row the lesson row generator adds needs no height
     # written anywhere: rows, card and body grow with the rows, a group with its body, and the
@@ -378,13 +414,17 @@ def quiz_card(k, pack):
     entry = {"type": "QuizLoad", "name": row["name"], "answers": row["answers"],
              "missing_points": row["missing_points"], "isShqip": row["isShqip"], "isEnglish": row["isEnglish"]}
     # Drawn as every list row is: the card is the row's frame and the row fills it.
-    quiz_row = obj(row["name"], stretch(), [image("#FFFFFF00"), entry, control(call(path, "QuizLoad", "LoadPhotos"))], [
+    lift = PROGRESS_LINE / 2
+    quiz_row = obj(row["name"], stretch(), [image("#FFFFFF00"), entry, progress_item(path, "/App/QuizScreen"),
+                                            control(call(path, "ProgressItem", "Open"), call(path, "QuizLoad", "LoadPhotos"))], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(WHITE, 0, f"ikona/{code}")]),
-        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2), (-236, 60)), [label(f"{SHORT_SUBJECT[code]} · Kuiz", 44, TEXT, "left", True)]),
-        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6), (-236, 50)),
+        obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2 + lift), (-236, 60)),
+            [label(f"{SHORT_SUBJECT[code]} · Kuiz", 44, TEXT, "left", True)]),
+        obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (176, -6 + lift), (-236, 50)),
             [label(f"{QUIZ_KIND[kind]} · {pack['pages']} faqe", 32, SECONDARY, "left", valign="top")]),
-        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")])])
-    return obj(f"Quiz{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 180)),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-28, 0), (48, 80)), [label("›", 64, SECONDARY, "center")]),
+        progress_line(176, -6 - 50 + lift - 6)])
+    return obj(f"Quiz{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 180 + PROGRESS_LINE)),
                [image(WHITE, 32), {"type": "UselessManager", "go1": LISTS, "go2": "/App/QuizScreen"}], [
         obj("Rows", stretch(), [], [quiz_row])])
 
@@ -400,7 +440,8 @@ def practice_row(name, path, title, subtitle, badge, colour, subject, bindings, 
     # A practice row: a press names the test on its screen's bar (the row's title, and the
     # subject under it), then runs the row's entry.
     row = list_row(name, title, subtitle, badge, colour, [call(path, "PaperName", "Show")] + bindings,
-                   components + [paper_name(path, ["Title", "Subject"], PRACTICE_BAR)])
+                   components + [paper_name(path, ["Title", "Subject"], PRACTICE_BAR)], path=path,
+                   screen="/App/PracticeScreen")
     row["children"].append(obj("Subject", stretch(), [label(subject, 32, SECONDARY)], active=False))
     return row
 
@@ -456,8 +497,12 @@ def lists_screen(manifest):
                 [call(SWITCHER, "Switcher", "playAnime", "ushtro-holder"), call(path, "Holder", "ButtonClick")],
                 [{"type": "Holder", "Pytjet": p["row"]["Pytjet"], "missingPoints": p["row"]["missingPoints"],
                   "pergjigjet": p["row"]["pergjigjet"]}]))
+    # Each list's rows carry how far the student has come; the lessons list also sums up each
+    # subject in its panel's header.
+    badges = [{"type": "ProgressBadges", "Panels": panels, "Summaries": [f"{p}/Header/Summary" for p in panels]}] + \
+        [{"type": "ProgressBadges"}] * 3
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0,
-                             swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []))
+                             swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []) + [badges[k]])
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
     return obj("Lists", stretch(), [image("#F5F7FA")], [
         top_bar(MODES[0][1], "menu"),
@@ -497,7 +542,8 @@ def paper_template(code, name):
     subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
     path = f"{AUTHORING}/Templates/{name}"
     row = card(name, "", "", badge, colour, [call(path, "PaperName", "Show"), call(path, "FilesSet", "LoadPhotos")],
-               height=180, extra_components=[{"type": "FilesSet", "mUri": ""}, paper_name(path, ["Title", "Subtitle"]),
+               height=180, path=path, screen="/App/PaperScreen",
+               extra_components=[{"type": "FilesSet", "mUri": ""}, paper_name(path, ["Title", "Subtitle"]),
                                  {"type": "childrenCollector",
                                   "childs": [f"{path}/Title", f"{path}/Group", f"{path}/Subtitle", f"{path}/Number"]}])
     row["children"] += [obj("Group", stretch(), [label("", 32, SECONDARY)], active=False),
@@ -517,17 +563,10 @@ def lesson_template(code, name):
     # The downloaded-lesson row PhotoGenerator copies: ChildObjects child 0 is the title (month
     # and year), child 1 the number badge.
     path = f"{AUTHORING}/Templates/{name}"
-    return with_pack_status(obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT)),
-               [image(LIGHT_ROW, 24), {"type": "PhotoLoad", "Folder": "", "Name": ""},
-                paper_name(path, ["Title"], LESSON_BAR),
-                control(call(path, "PaperName", "Show"), call(path, "PhotoLoad", "LoadPhotos")),
-                {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"},
-                {"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}],
-               [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)]),
-                obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (140, 2), (-224, 56)), [label("", 38, TEXT, "left", True)]),
-                obj("Subtitle", rect((0, 0.5), (1, 0.5), (0, 1), (140, -6), (-224, 46)),
-                    [label("Shkarkohet herën e parë", 30, SECONDARY, "left", valign="top")]),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (48, 80)), [label("›", 60, SECONDARY, "center")])]),
+    badge = obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)])
+    return with_pack_status(
+        lesson_card(name, path, {"type": "PhotoLoad", "Folder": "", "Name": ""}, badge, "", "Shkarkohet herën e parë",
+                    [{"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}]),
         path, "Shkarkohet herën e parë", "Në telefon")
 
 
@@ -608,7 +647,7 @@ def builtin_paper_template(code, name):
     row = card(name, "", "", badge, colour,
                [call(path, "PaperName", "Show"), call(path, "PytjetHolder", "ButtonClick"),
                 call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
-               height=180, extra_components=[
+               height=180, path=path, screen="/App/PaperScreen", extra_components=[
                    {"type": "PytjetHolder", "Pytjet": [], "Zgjidhjet": [], "math": 0, "missingPoints": []},
                    paper_name(path, ["Title", "Subtitle", "Year"]),
                    {"type": "childrenCollector",
@@ -890,8 +929,13 @@ def lesson_screen():
         "Me + e zmadhon faqen dhe me − e zvogëlon; ↺ e përshtat me ekranin.",
         "Kur faqja ka shpjegim, shfaqet butoni i ndihmës: shtype për të parë shpjegimin.",
         "«Horizontal» e kthen faqen anash, më të madhe; «Ekran i plotë» e hap për ta zmadhuar me dy gishta."])
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, page_ends(base)], [top, page, help_box] + tools
-               + [bottom, guide], active=False)
+    # Reopened past its first page, the lesson offers the page it was left at.
+    resume = button("Resume", "Vazhdo nga faqja 1", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 236 + 48), (640, 120)),
+                    [call(base, "StudyProgress", "GoBack")], size=40)
+    resume["active"] = False
+    progress = {"type": "StudyProgress", "Resume": f"{base}/Resume", "ResumeText": f"{base}/Resume/Label"}
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, page_ends(base), progress], [top, page, help_box] + tools
+               + [bottom, resume, guide], active=False)
 
 
 def page_ends(base, next_=True):
@@ -958,7 +1002,8 @@ def quiz_screen():
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": score_tracks(SCORE_HOME, SCORE_HOME, 0.0) + [
              {"target": f"{base}/End", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}
-    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again, page_ends(base, False)],
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again, page_ends(base, False),
+                                         {"type": "StudyProgress", "Ended": f"{base}/End"}],
                [top, page] + tools + [bottom, status, end, score, guide], active=False)
 
 
@@ -1071,7 +1116,8 @@ def practice_screen():
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
     return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar, tint, page_ends(base, False),
-                                             {"type": "StepFit", "Viewer": base}],
+                                             {"type": "StepFit", "Viewer": base},
+                                             {"type": "StudyProgress", "Ended": f"{base}/End"}],
                [top, progress, paper_page(base, strip_top + STRIP_HEIGHT + 24)] + tools
                + [bottom, start, end, end_in_order, starter, leave], active=False)
 
@@ -1123,7 +1169,8 @@ def paper_screen():
         "Shtyp «Zgjidhja» te çdo pyetje që e ka, pastaj «‹ Pyetja» për t'u kthyer.",
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
-    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base}],
+    return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base},
+                                          {"type": "StudyProgress"}],
                [top, tabs, page] + tools + [bottom, guide], active=False)
 
 

@@ -12,12 +12,15 @@
 #include "screens/PhotoPytjet.h"
 #include "screens/PhotoTest.h"
 #include "screens/PracticeBar.h"
+#include "screens/ProgressBadges.h"
+#include "screens/ProgressItem.h"
 #include "screens/PinchZoom.h"
 #include "screens/PytjetHolder.h"
 #include "screens/ppp.h"
 #include "screens/photoTestet.h"
 #include "screens/QuizManager.h"
 #include "screens/StepFit.h"
+#include "screens/StudyProgress.h"
 #include "screens/SwipeManager.h"
 
 void register_screens_components(platform::Registry& r) {
@@ -32,6 +35,9 @@ void register_screens_components(platform::Registry& r) {
     r.add<PaperName>();
     r.add<PhotoTest>();
     r.add<PracticeBar>();
+    r.add<StudyProgress>();
+    r.add<ProgressItem>();
+    r.add<ProgressBadges>();
     r.add<AnswerTint>();
     r.add<StepFit>();
     r.add<JoinedText>();

@@ -6,58 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "app/DemoScripts.h"
 #include "support/TestRuntime.h"
 
 using namespace testing_support;
 
 namespace {
 
-// From the menu to the end card of the first quiz, drawn with seed 1: the tour's answers.
-const char* const kToTheEndCard = R"(press /App/StartScreen/Start
-frames 20
-press /App/Menu/Scroll/List/Quizzes
-frames 5
-press /App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1
-idle
-frames 3
-press /App/QuizScreen/Tutorial/Card/Dismiss
-frames 2
-dump /App/QuizScreen QuizManager
-press /App/QuizScreen/Bottom/Answers/B
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/A
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/B
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/C
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/A
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/D
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/C
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/A
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/B
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/D
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/B
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/D
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/D
-press /App/QuizScreen/Bottom/Next/Continue
-press /App/QuizScreen/Bottom/Answers/D
-frames 2
-press /App/QuizScreen/Bottom/Next/Finish
-frames 30
-dump /App/QuizScreen/Score/Text TextLabel
-dump /App/QuizScreen/Score LayoutRect
-active /App/QuizScreen/End
-)";
 
 Outcome run_demo(const std::string& name, const std::string& after_the_end) {
     auto dir = make_temp_dir(name);

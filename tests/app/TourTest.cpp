@@ -106,7 +106,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
                              "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
                              "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
                              "lesson-landscape.png", "quiz-landscape.png", "quiz-again.png", "lesson-last.png",
-                             "exam-last.png"})
+                             "exam-last.png", "lesson-resume.png", "progress-lessons.png", "progress-badges.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }
