@@ -947,6 +947,62 @@ def page_ends(base, next_=True):
     return ends
 
 
+# The review of a run's mistakes, over its screen: the page, the rings with the answer given
+# (wrong) and the right one, both in words, a counter and the paging; "Mbyll" goes back to the
+# end card. The control that opens it sits on the end card above its two choices.
+REVIEW_CAPTION = 120
+REVIEW_BUTTON_Y = 60 + 130 + 24
+
+
+def review_rings():
+    # The answer_row's rings, for reading only: no control on them.
+    return obj("Answers", rect((0, 1), (1, 1), (0.5, 1), (0, -24), (-64, ANSWER)), [], [
+        obj(letter, rect(((k + 0.5) * 0.25, 0.5), ((k + 0.5) * 0.25, 0.5), (0.5, 0.5), (0, 0), (ANSWER, ANSWER)),
+            [image(PRIMARY, 0, "ikonat/rreth")],
+            [obj("Label", stretch(), [label(letter, 56, PRIMARY, "center", True)])])
+        for k, letter in enumerate("ABCD")])
+
+
+def mistake_review(base):
+    # Gives the overlay (a child of the screen, drawn over its end card) and the MistakeReview
+    # for the screen's own object, which paints the opener from the run each frame.
+    at = f"{base}/Review"
+    review = lambda op, arg=None: call(base, "MistakeReview", op, arg)
+    top = study_bar([review("Close")], bar_titles(bar_x(False), "Gabimet"))
+    top["children"][0] = back_button([review("Close")], "Close", "Mbyll")
+    caption = obj("Answer", top_strip(REVIEW_CAPTION, BAR_HEIGHT), [image(WHITE)], [
+        obj("Line", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 2)), [image("#E2E8F0")]),
+        obj("Text", stretch(48, 48), [label("", 38, TEXT, "center", True, wrap=False)])])
+    page = obj("Page", stretch(24, 24, 360, BAR_HEIGHT + REVIEW_CAPTION + 24), [image(WHITE, 24)], [
+        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": f"{at}/Page/Scroll/Image",
+                                                 "viewport": f"{at}/Page/Scroll", "horizontal": False}], [
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1200)), [image(WHITE)])])])
+    bottom = obj("Bottom", bottom_strip(336), [image(WHITE)],
+                 [review_rings()] + paging_bar([review("Change", False)], [review("Change", True)], "", 40))
+    panel = obj("Review", stretch(), [image("#F5F7FA"), control()], [top, caption, page, bottom], active=False)
+    component = {"type": "MistakeReview", "Screen": base, "Panel": at, "Opener": f"{base}/End/Card/Mistakes",
+                 "Image": f"{at}/Page/Scroll/Image", "ScrollView": f"{at}/Page/Scroll", "Content": f"{at}/Page/Scroll/Image",
+                 "pixels": 10, "Rings": [f"{at}/Bottom/Answers/{l}" for l in "ABCD"], "Neutral": PRIMARY,
+                 "Right": RIGHT, "Wrong": WRONG, "Caption": f"{at}/Answer/Text", "Counter": f"{at}/Bottom/Counter",
+                 "Previous": f"{at}/Bottom/Previous", "Next": f"{at}/Bottom/Next", "Disabled": DISABLED,
+                 "DisabledText": DISABLED_TEXT}
+    return panel, component
+
+
+def with_mistakes_button(end, base):
+    # "Shiko gabimet" on an end card, the width of its two choices together, above them. The
+    # card grows downwards by the button's row, so its title and score stay where they were and
+    # the button takes the choices' old place.
+    card = end["children"][0]
+    grown = REVIEW_BUTTON_Y - 60
+    card["rect"]["size_delta"][1] += grown
+    card["rect"]["position"][1] -= grown / 2
+    card["children"].append(button("Mistakes", "Shiko gabimet",
+                                   rect((0, 0), (1, 0), (0.5, 0), (0, REVIEW_BUTTON_Y), (-60, 130)),
+                                   [call(base, "MistakeReview", "Open")], colour=LIGHT, text_colour=PRIMARY, size=36))
+    return end
+
+
 def quiz_screen():
     base = "/App/QuizScreen"
     qm = {"type": "QuizManager", "ScrollView": f"{base}/Page/Frame/Scroll", "Content": f"{base}/Page/Frame/Scroll/Image",
@@ -993,6 +1049,8 @@ def quiz_screen():
     end = end_card("End", "Përfundove kuizin!", "Përgjigjet e sakta nga të gjitha pyetjet", [],
                    end_buttons([call(base, "AnimationController", "play", "again"), quiz("Again")], [play("lists")]),
                    height=760)
+    end = with_mistakes_button(end, base)
+    review, reviewer = mistake_review(base)
     guide = tutorial(2, "Si përgjigjesh", [
         "Zgjidh A, B, C ose D. Përgjigjja e saktë bëhet e gjelbër, e gabuara e kuqe.",
         f"Me «{NEXT}» kalon te pyetja pasardhëse; rezultati yt shfaqet lart djathtas.",
@@ -1002,9 +1060,9 @@ def quiz_screen():
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": score_tracks(SCORE_HOME, SCORE_HOME, 0.0) + [
              {"target": f"{base}/End", "property": "active", "keys": [{"time": 0.0, "value": [0.0, 0.0, 0.0]}]}]}]}
-    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again, page_ends(base, False),
+    return obj("QuizScreen", stretch(), [image("#F5F7FA"), qm, again, page_ends(base, False), reviewer,
                                          {"type": "StudyProgress", "Ended": f"{base}/End"}],
-               [top, page] + tools + [bottom, status, end, score, guide], active=False)
+               [top, page] + tools + [bottom, status, end, score, review, guide], active=False)
 
 
 # The score's place in the status strip, and in the middle of the end card.
@@ -1106,6 +1164,8 @@ def practice_screen():
         gauge, obj("Score", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -370), (600, 150)), [label("", 110, RIGHT, "center", True)])],
         end_buttons([pt("ButtonStart"), call(base, "AnimationController", "play", "again")], [back_to_lists(), ad_chance()],
                     "Menu"))
+    end = with_mistakes_button(end, base)
+    review, reviewer = mistake_review(base)
     end_in_order = end_card("EndInOrder", "Përfundove testin!", "Kaluat të gjitha faqet, me radhë.", [],
                             end_buttons(None, [back_to_lists(), ad_chance()], "Menu"))
     starter = obj("Starter", None, [{"type": "ppp"}])
@@ -1116,10 +1176,10 @@ def practice_screen():
         {"name": "again", "length": 0.0, "loop": False, "events": [],
          "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
     return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar, tint, page_ends(base, False),
-                                             {"type": "StepFit", "Viewer": base},
+                                             {"type": "StepFit", "Viewer": base}, reviewer,
                                              {"type": "StudyProgress", "Ended": f"{base}/End"}],
                [top, progress, paper_page(base, strip_top + STRIP_HEIGHT + 24)] + tools
-               + [bottom, start, end, end_in_order, starter, leave], active=False)
+               + [bottom, start, end, end_in_order, review, starter, leave], active=False)
 
 
 # The paper screen's tab strip: tabs 104 high, 20 from its top, with their tip under them.

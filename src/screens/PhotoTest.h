@@ -63,6 +63,11 @@ public:
     void SetImageSize();
     // Appends the last character of every answer-key entry to `pergjigjet`.
     void SetPer();
+    // The button first pressed at slot s of the drawn mode (0 to 3 for A to D), or -1 for none;
+    // read by the review of mistakes.
+    std::int32_t given_at(std::size_t s) const {
+        return !isShqip && s < given_.size() && s < test2.size() ? given_[s] : -1;
+    }
 
     static void describe(platform::Describe<PhotoTest>& d);
 

@@ -72,6 +72,11 @@ public:
     void Again();
     // The press of the row the quiz on show came from; the quiz import sets it with each hand-over.
     void set_redraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+    // The button first pressed on question k of this quiz (0 to 3 for A to D), or -1 while it
+    // is unanswered; read by the review of mistakes.
+    std::int32_t answer_at(std::size_t k) const {
+        return k < chosen_.size() && k < Questions.size() ? chosen_[k] : kNotAnswered;
+    }
 
     static void describe(platform::Describe<QuizManager>& d);
 

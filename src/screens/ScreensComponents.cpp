@@ -4,6 +4,7 @@
 #include "screens/AnswerTint.h"
 #include "screens/Holder.h"
 #include "screens/JoinedText.h"
+#include "screens/MistakeReview.h"
 #include "screens/PageEnds.h"
 #include "screens/PageView.h"
 #include "screens/PaperBar.h"
@@ -41,6 +42,7 @@ void register_screens_components(platform::Registry& r) {
     r.add<AnswerTint>();
     r.add<StepFit>();
     r.add<JoinedText>();
+    r.add<MistakeReview>();
     r.add<Holder>();
     r.add<ppp>();
     r.add<PinchZoom>();

@@ -1,5 +1,6 @@
 // The quiz's end card, through the demo app: "Provo përsëri" draws the same quiz anew and starts
-// it clean, as a press on its row does; "Kthehu te lista" goes back to the quizzes list.
+// it clean, as a press on its row does; "Kthehu te lista" goes back to the quizzes list; "Shiko
+// gabimet" pages through the wrong answers and "Mbyll" comes back to the card.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,4 +86,46 @@ active /App/Lists/Scroll/Quizzes
     ASSERT_NE(ended, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n1\n0\n0\n0\n1\n1\n", ended), std::string::npos) << r.out.substr(ended);
     EXPECT_EQ(r.out.find("W: "), std::string::npos) << r.out;
+}
+
+TEST(QuizEnd, TheMistakesOfTheRunOpenFromTheCardAndCloseBackToIt) {
+    Outcome r = run_demo("quiz-review", R"(press /App/QuizScreen/End/Card/Mistakes
+frames 2
+active /App/QuizScreen/Review
+dump /App/QuizScreen/Review/Bottom/Counter TextLabel
+dump /App/QuizScreen/Review/Answer/Text TextLabel
+dump /App/QuizScreen/Review/Bottom/Next Control
+press /App/QuizScreen/Review/Bottom/Next
+frames 2
+dump /App/QuizScreen/Review/Bottom/Counter TextLabel
+dump /App/QuizScreen/Review/Bottom/Next Control
+press /App/QuizScreen/Review/TopBar/Close
+frames 2
+active /App/QuizScreen/Review
+active /App/QuizScreen/End
+dump /App/QuizScreen/Score/Text TextLabel
+)");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string& out = r.out;
+    // The tour's answers end 12 / 14: two wrong, the first of them A where C was right.
+    std::size_t at = out.find("\"text\":\"12 / 14\"");
+    ASSERT_NE(at, std::string::npos) << out;
+    at = out.find("\n1\n1\n", at);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string review = out.substr(at);
+    const std::size_t first = review.find("\"text\":\"1 / 2\"");
+    const std::size_t caption = review.find("\"text\":\"Përgjigjja jote: A · Përgjigjja e saktë: C\"");
+    const std::size_t open_next = review.find("\"interactable\":true");
+    const std::size_t second = review.find("\"text\":\"2 / 2\"");
+    const std::size_t last_next = review.find("\"interactable\":false");
+    const std::size_t back = review.find("\n0\n1\n");
+    const std::size_t score = review.find("\"text\":\"12 / 14\"");
+    for (std::size_t k : {first, caption, open_next, second, last_next, back, score}) ASSERT_NE(k, std::string::npos) << review;
+    EXPECT_LT(first, caption);
+    EXPECT_LT(caption, open_next);
+    EXPECT_LT(open_next, second);
+    EXPECT_LT(second, last_next);
+    EXPECT_LT(last_next, back);
+    EXPECT_LT(back, score);
+    EXPECT_EQ(out.find("W: "), std::string::npos) << out;
 }

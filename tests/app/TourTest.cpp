@@ -101,7 +101,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "I: screenshot out/tour/exam-builtin-solution.png\n", at);
     EXPECT_EQ(out.find("W: ", 0), std::string::npos) << out;
     for (const char* shot : {"lesson-page.png", "lesson-help.png", "lesson-zoom.png", "menu-landscape.png",
-                             "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
+                             "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png", "review.png",
                              "practice-question.png", "practice-end.png", "practice-start.png", "practice-counter.png",
                              "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
                              "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
