@@ -2,7 +2,8 @@
 // reached the way the demo tour reaches it (presses on the scene's paths), its frames against the
 // software copy of its page alone; a press on a cached lesson row to page 0 on screen and a page
 // turn against the decode of a page; start-up with 1,000 menu rows against the demo's rows; and
-// the decodes a page costs while a student reads a 100-page lesson.
+// the decodes a page costs while a student reads a 100-page lesson; and the lessons list of 1,000
+// rows opened with its progress badges against the same list without them.
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,14 +22,19 @@
 #include "BenchReport.h"
 #include "ScanPages.h"
 #include "engine/ImagePixels.h"
+#include "engine/LogHub.h"
+#include "engine/SqliteProgress.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/ScriptRunner.h"
 #include "engine/ViewCommands.h"
 #include "main/Components.h"
+#include "platform/Progress.h"
 #include "platform/SceneObject.h"
+#include "platform/Services.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutRect.h"
+#include "platform/ui/TextLabel.h"
 #include "screens/PhotoManager.h"
 
 namespace {
@@ -205,6 +212,74 @@ void BM_StartUpToTheFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToTheFirstFrame)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// Opening the lessons list of 1,000 rows, each an item with progress kept, its first subject
+// open: with its badges (the list's ProgressBadges reading the progress store once for the whole
+// list and writing a label a row) and without them (the same scene with its lists' ProgressBadges
+// taken out and the same texts already in its labels, so both paint alike and only the reading
+// and writing differ). Before each open the store changes, as a study session leaves it, so that
+// every open with badges reads it again.
+std::string g_no_badges_scene;
+double g_list_open[2] = {-1, -1};
+
+// Every text label named Progress or Summary under the lists, by path.
+std::map<std::string, std::string> badge_texts(App& app) {
+    std::map<std::string, std::string> texts;
+    app.runtime.scene().at("/App/Lists")->scene().visit([&](platform::SceneObject& o) {
+        if (o.name() != "Progress" && o.name() != "Summary") return;
+        if (auto* label = o.get<platform::TextLabel>()) texts[app.runtime.scene().path_of(o)] = label->text;
+    });
+    return texts;
+}
+
+// One open of the list: the store changed first (untimed), then the press and three frames.
+double open_the_list(App& app, int n) {
+    app.runtime.services().progress->record_score("session-" + std::to_string(n), 3, 4);
+    auto start = Clock::now();
+    app.run("press /App/Menu/Scroll/List/Lessons\n");
+    for (int f = 0; f < 3; ++f) app.frame();
+    const double t = std::chrono::duration<double>(Clock::now() - start).count();
+    app.run("press /App/Lists/TopBar/Back\nframes 20\n");
+    return t;
+}
+
+void BM_OpenTheListOf1000Rows(benchmark::State& state) {
+    state.SetLabel("without badges, then with");
+    std::unique_ptr<App> apps[2];
+    for (int badges = 0; badges < 2; ++badges) {
+        fs::path data = fresh_data(badges ? "list-badges" : "list-plain", false);
+        {
+            engine::LogHub log;
+            engine::SqliteProgress store(data, log);
+            for (int k = g_demo_rows; k < kManyRows; ++k) store.record_page("bench-" + std::to_string(k), 1 + k % 6, 6);
+        }
+        std::map<std::string, std::string> texts;
+        if (!badges) {
+            App shown(data, g_rows_scene);
+            shown.run(std::string(kToMenu) + kToLessonRows);
+            texts = badge_texts(shown);
+        }
+        apps[badges] = std::make_unique<App>(data, badges ? g_rows_scene : g_no_badges_scene);
+        App& app = *apps[badges];
+        for (const auto& [path, text] : texts)
+            if (platform::SceneObject* o = app.runtime.scene().at(path)) o->get<platform::TextLabel>()->set_text(text);
+        app.run(std::string(kToMenu) + kToLessonRows + "press /App/Lists/TopBar/Back\nframes 20\n");
+    }
+    // In turn, so that both meet the machine alike.
+    std::vector<double> times[2];
+    int n = 0;
+    for (auto _ : state) {
+        for (int badges = 0; badges < 2; ++badges) times[badges].push_back(open_the_list(*apps[badges], n++));
+        state.SetIterationTime(times[0].back() + times[1].back());
+    }
+    const char* const names[2] = {"plain_ms", "badges_ms"};
+    for (int k = 0; k < 2; ++k) {
+        std::sort(times[k].begin(), times[k].end());
+        g_list_open[k] = times[k].empty() ? -1 : times[k][times[k].size() / 2];
+        state.counters[names[k]] = g_list_open[k] * 1e3;
+    }
+}
+BENCHMARK(BM_OpenTheListOf1000Rows)->UseManualTime()->Iterations(41)->Unit(benchmark::kMillisecond);
 
 std::map<std::string, SDL_Rect> g_page_rects;
 // The natural size of each screen's page, whose texture the frame draws.
@@ -430,6 +505,22 @@ std::string many_rows_scene() {
     }
     fs::path file = g_dir / "many-rows.scene.json";
     std::ofstream(file) << scene.dump();
+    // The same scene with the lists' badges taken out.
+    std::function<void(json&)> strip = [&](json& objects) {
+        for (json& o : objects) {
+            if (o.contains("components")) {
+                json& cs = o["components"];
+                cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                        [](const json& c) { return c.value("type", "") == "ProgressBadges"; }),
+                         cs.end());
+            }
+            if (o.contains("children")) strip(o["children"]);
+        }
+    };
+    strip(scene["objects"]);
+    fs::path plain = g_dir / "many-rows-no-badges.scene.json";
+    std::ofstream(plain) << scene.dump();
+    g_no_badges_scene = plain.string();
     return file.string();
 }
 
@@ -491,6 +582,8 @@ int main(int argc, char** argv) {
     goals.push_back({"start-up to the first frame, 1,000 menu rows / the demo's rows (medians)",
                      g_start_median[0] > 0 && g_start_median[1] > 0 ? g_start_median[1] / g_start_median[0] : -1.0, 3});
     goals.push_back({"decodes per page reading 100 pages at 60 frames a page", g_decodes_per_page, 1.1});
+    goals.push_back({"opening the list of 1,000 rows with their badges / without (medians)",
+                     g_list_open[0] > 0 && g_list_open[1] > 0 ? g_list_open[1] / g_list_open[0] : -1.0, 1.2});
     const bool all = print_goals(goals);
     std::printf("%-84s %10.3f\n", "(no goal) page turn with prefetch / decode of page 0", ratio(turn, "BM_DecodePage0"));
     for (int k = 0; k < 5; ++k)

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -77,11 +78,13 @@ SqliteProgress::SqliteProgress(const fs::path& folder, platform::Log& log, Now n
                     sqlite3_finalize(*s);
                     *s = nullptr;
                 }
-            }) {}
+            }) {
+    load();
+}
 
 SqliteProgress::~SqliteProgress() = default;
 
-std::optional<platform::Progress> SqliteProgress::find(const std::string& item) const {
+std::optional<platform::Progress> SqliteProgress::read(const std::string& item) const {
     if (!find_) return std::nullopt;
     sqlite3_bind_text(find_, 1, item.data(), static_cast<int>(item.size()), SQLITE_TRANSIENT);
     std::optional<platform::Progress> found;
@@ -96,14 +99,21 @@ std::optional<platform::Progress> SqliteProgress::find(const std::string& item) 
     return found;
 }
 
-std::vector<platform::Progress> SqliteProgress::all() const {
-    std::vector<platform::Progress> rows;
-    if (!all_) return rows;
+void SqliteProgress::load() {
+    rows_.clear();
+    if (!all_) return;
     int rc;
-    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) rows.push_back(row_of(all_));
+    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) rows_.push_back(row_of(all_));
     if (rc != SQLITE_DONE) log_.warning("Progress store: cannot read the progress: " + file_.error());
     sqlite3_reset(all_);
-    return rows;
+    // SQLite orders by its own collation of the names; lookups here go by bytes.
+    std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.item < b.item; });
+}
+
+std::optional<platform::Progress> SqliteProgress::find(const std::string& item) const {
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), item, [](const auto& r, const std::string& i) { return r.item < i; });
+    if (it == rows_.end() || it->item != item) return std::nullopt;
+    return *it;
 }
 
 bool SqliteProgress::write(sqlite3_stmt* stmt, const std::string& item, const char* what) {
@@ -118,8 +128,15 @@ bool SqliteProgress::write(sqlite3_stmt* stmt, const std::string& item, const ch
                      "; it is not kept");
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) ++revision_;
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    // The kept rows follow the database, row for row, as it now holds this one.
+    if (auto row = read(item)) {
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), item, [](const auto& r, const std::string& i) { return r.item < i; });
+        if (it != rows_.end() && it->item == item) *it = std::move(*row);
+        else rows_.insert(it, std::move(*row));
+    }
+    ++revision_;
+    return true;
 }
 
 void SqliteProgress::record_page(const std::string& item, std::int32_t page, std::int32_t pages) {

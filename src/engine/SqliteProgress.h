@@ -29,7 +29,7 @@ public:
     SqliteProgress& operator=(const SqliteProgress&) = delete;
 
     std::optional<platform::Progress> find(const std::string& item) const override;
-    std::vector<platform::Progress> all() const override;
+    const std::vector<platform::Progress>& all() const override { return rows_; }
     void record_page(const std::string& item, std::int32_t page, std::int32_t pages) override;
     void record_score(const std::string& item, std::int32_t right, std::int32_t total) override;
     std::uint64_t revision() const override { return revision_; }
@@ -38,10 +38,14 @@ public:
 
 private:
     bool write(sqlite3_stmt* stmt, const std::string& item, const char* what);
+    // The row of `item` as the database holds it, or nothing.
+    std::optional<platform::Progress> read(const std::string& item) const;
+    void load();
 
     platform::Log& log_;
     Now now_;
     std::uint64_t revision_ = 0;
+    std::vector<platform::Progress> rows_;  // every row, by item
     sqlite3_stmt* find_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* page_ = nullptr;

@@ -27,8 +27,9 @@ class ProgressStore {
 public:
     virtual ~ProgressStore() = default;
     virtual std::optional<Progress> find(const std::string& item) const = 0;
-    // Every item's progress in one read, for a list and its summaries.
-    virtual std::vector<Progress> all() const = 0;
+    // Every item's progress, in the byte order of the items' names: read from the store once,
+    // kept up to date by every record, so a list reads none of it row by row.
+    virtual const std::vector<Progress>& all() const = 0;
     virtual void record_page(const std::string& item, std::int32_t page, std::int32_t pages) = 0;
     // A finished run: the last score, and the best one when it is better than the best so far
     // (a larger share of right answers; the earlier one is kept on a tie).

@@ -1,7 +1,7 @@
 #include "screens/ProgressBadges.h"
 
+#include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "platform/Registry.h"
 #include "platform/SceneObject.h"
@@ -23,7 +23,7 @@ void write(platform::SceneObject* o, const std::string& text) {
 
 }  // namespace
 
-std::string ProgressBadges::badge_text(const std::optional<platform::Progress>& p) {
+std::string ProgressBadges::badge_text(const platform::Progress* p) {
     if (!p) return "";
     if (p->best) return std::to_string(p->best->right) + "/" + std::to_string(p->best->total) + " · më i miri";
     if (p->read()) return "Lexuar";
@@ -35,30 +35,39 @@ std::string ProgressBadges::summary_text(int read, int lessons) {
     return std::to_string(read) + " nga " + std::to_string(lessons) + (lessons == 1 ? " mësim i lexuar" : " mësime të lexuara");
 }
 
+void ProgressBadges::find_rows() {
+    rows_.clear();
+    each_item(object(), [&](platform::SceneObject& row, ProgressItem& item) {
+        int panel = -1;
+        for (std::size_t k = 0; k < Panels.size() && panel < 0; ++k)
+            if (Panels[k] && row.is_descendant_of(*Panels[k])) panel = static_cast<int>(k);
+        rows_.push_back({&row, &item, panel});
+    });
+    std::sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) { return a.row->name() < b.row->name(); });
+    found_ = true;
+}
+
 void ProgressBadges::Refresh() {
     const platform::ProgressStore* store = services().progress;
     if (!store) return;
     seen_ = store->revision();
-    std::unordered_map<std::string, platform::Progress> by_item;
-    for (platform::Progress& p : store->all()) by_item.emplace(p.item, std::move(p));
-    auto progress_of = [&](const std::string& name) -> std::optional<platform::Progress> {
-        auto it = by_item.find(name);
-        if (it == by_item.end()) return std::nullopt;
-        return it->second;
-    };
-    each_item(object(), [&](platform::SceneObject& row, ProgressItem& item) {
-        write(item.Badge, badge_text(progress_of(row.name())));
-    });
-    for (std::size_t k = 0; k < Panels.size() && k < Summaries.size(); ++k) {
-        if (!Panels[k]) continue;
-        int lessons = 0, read = 0;
-        each_item(*Panels[k], [&](platform::SceneObject& row, ProgressItem&) {
-            ++lessons;
-            auto it = by_item.find(row.name());
-            read += it != by_item.end() && it->second.read();
-        });
-        write(Summaries[k], summary_text(read, lessons));
+    if (!found_) find_rows();
+    std::vector<int> lessons(Panels.size(), 0), read(Panels.size(), 0);
+    // Both go by name: one pass over the rows and the store's items side by side.
+    const std::vector<platform::Progress>& all = store->all();
+    auto p = all.begin();
+    for (const Row& r : rows_) {
+        const std::string& name = r.row->name();
+        while (p != all.end() && p->item < name) ++p;
+        const platform::Progress* mine = p != all.end() && p->item == name ? &*p : nullptr;
+        write(r.item->Badge, badge_text(mine));
+        if (r.panel >= 0) {
+            ++lessons[static_cast<std::size_t>(r.panel)];
+            read[static_cast<std::size_t>(r.panel)] += mine && mine->read();
+        }
     }
+    for (std::size_t k = 0; k < Panels.size() && k < Summaries.size(); ++k)
+        write(Summaries[k], summary_text(read[k], lessons[k]));
 }
 
 void ProgressBadges::frame() {

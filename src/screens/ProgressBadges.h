@@ -12,6 +12,8 @@
 #include "platform/Component.h"
 #include "platform/Progress.h"
 
+class ProgressItem;
+
 class ProgressBadges : public platform::Component {
 public:
     // The subject panels whose lessons are summed up, and the text label of each summary.
@@ -22,11 +24,21 @@ public:
     void frame() override;
 
     // A row's badge: the best score, else the page reached, else nothing.
-    static std::string badge_text(const std::optional<platform::Progress>& p);
+    static std::string badge_text(const platform::Progress* p);
     static std::string summary_text(int read, int lessons);
 
     static void describe(platform::Describe<ProgressBadges>& d);
 
 private:
+    struct Row {
+        const platform::SceneObject* row;
+        ProgressItem* item;
+        int panel;  // the index in Panels of the panel holding it, or -1
+    };
+    // The list's items, by name: found once, as the list's rows do not change while it shows.
+    void find_rows();
+
     std::optional<std::uint64_t> seen_;
+    std::vector<Row> rows_;
+    bool found_ = false;
 };
