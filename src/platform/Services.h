@@ -20,6 +20,7 @@ class Input;
 class Collation;
 class Ads;
 class ImagePrefetch;
+class Appearance;
 
 struct Services {
     Log* log = nullptr;
@@ -39,6 +40,7 @@ struct Services {
     Collation* collation = nullptr;
     Ads* ads = nullptr;
     ImagePrefetch* prefetch = nullptr;
+    Appearance* appearance = nullptr;
 };
 
 }  // namespace platform
