@@ -35,6 +35,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
 
     // The about panel shows the bundled remote settings; it closes again.
     std::size_t at = find_after(out, "\"text\":\"True 4\"", 0);
+    at = find_after(out, "\"text\":\"Ndezur\"", at);  // its night switch, pressed
     at = find_after(out, "\n0\n", at);
     // A swipe to the left shows the quizzes, one to the right the lessons again, a still finger taps.
     at = find_after(out, "\n1\n1\nI: Tap\n", at);
