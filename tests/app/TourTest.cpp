@@ -107,9 +107,10 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png",
                              "practice-question.png", "practice-end.png", "practice-start.png", "practice-counter.png",
                              "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
-                             "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
+                             "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "night.png",
+                             "page-pinch.png",
                              "lesson-landscape.png", "quiz-landscape.png", "quiz-again.png", "lesson-last.png",
-                             "exam-last.png", "night.png"})
+                             "exam-last.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }
