@@ -752,11 +752,29 @@ def confirm_open(path):
     return call(path, "AnimationController", "play", "open")
 
 
+READING = "/App"  # the object holding ReadingSettings
+
+
+def reading_switch(name, title, state, op, top):
+    # One switch of the about panel: its name at the left, its state at the right; a press turns it.
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, top), (-96, 120)),
+               [image(LIGHT, 28), control(call(READING, "ReadingSettings", op))], [
+                   obj("Title", stretch(32, 260), [label(title, 38, TEXT, "left", True, wrap=False)]),
+                   obj("State", rect((1, 0), (1, 1), (1, 0.5), (-32, 0), (220, 0)),
+                       [label(state, 36, PRIMARY, "right", True, wrap=False)])])
+
+
+def reading_settings():
+    return {"type": "ReadingSettings", "NightState": f"{ABOUT}/Card/Night/State",
+            "TextSizeState": f"{ABOUT}/Card/TextSize/State"}
+
+
 def about_panel():
-    # What the app is, and the ad settings the remote settings applied; opened from the menu's bar.
+    # What the app is, the ad settings the remote settings applied, and the two reading switches;
+    # opened from the menu's bar.
     toggle = call("/App/Menu", "PlayAnimation", "Play")
     return obj("About", stretch(), [image("#1F2937B3"), control()], [
-        obj("Card", rect(size=(900, 840)), [image(WHITE, 40)], [
+        obj("Card", rect(size=(900, 1130)), [image(WHITE, 40)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -64), (-96, 80)), [label("Rreth aplikacionit", 56, TEXT, "center", True)]),
             obj("Name", rect((0, 1), (1, 1), (0.5, 1), (0, -176), (-96, 70)), [label("provim", 56, PRIMARY, "center", True)]),
             obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -266), (-120, 150)),
@@ -767,6 +785,9 @@ def about_panel():
                 obj("Caption", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 50)),
                     [label("Cilësimet e reklamave", 32, SECONDARY, "center")]),
                 obj("Value", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 56)), [label("", 36, TEXT, "center", True)])]),
+            obj("ReadingDivider", rect((0, 1), (1, 1), (0.5, 1), (0, -616), (-96, 2)), [image("#E2E8F0")]),
+            reading_switch("Night", "Leximi i natës", "Fikur", "ToggleNight", -646),
+            reading_switch("TextSize", "Madhësia e tekstit", "Normale", "ToggleTextSize", -790),
             button("Close", "Mbyll", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (560, 130)), [toggle], size=42)])],
         active=False)
 
@@ -1427,6 +1448,7 @@ def main(manifest, records):
     shell = [{"type": "GameMenagment", "notActive": hidden, "Active": ["/App/StartScreen"], "mClearChace": False},
              {"type": "StartMenu"},
              {"type": "AdManager", "text": f"{ABOUT}/Card/Ads/Value"},
+             reading_settings(),
              {"type": "TutorialManager", "Tutorial1": "/App/LessonScreen/Tutorial", "Tutorial2": "/App/QuizScreen/Tutorial",
               "Tutorial3": "/App/PaperScreen/Tutorial", "dev": False}]
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,

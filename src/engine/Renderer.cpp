@@ -9,6 +9,7 @@
 #include "engine/HitTest.h"
 #include "engine/PaintList.h"
 #include "engine/SdlColour.h"
+#include "platform/Appearance.h"
 #include "platform/Scene.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
@@ -117,6 +118,8 @@ void Renderer::draw(platform::Scene& scene) {
     SDL_Renderer* sdl = surface_->sdl_renderer();
     textures_.begin_frame();
     text_.begin_frame();
+    palette_ = appearance_ && appearance_->night_reading() ? &night_palette() : nullptr;
+    text_scale_ = appearance_ && appearance_->large_text() ? kLargeTextScale : 1.0f;
     map(scene);
     SceneObject& root = scene.root();
     layout(root);
@@ -130,7 +133,7 @@ void Renderer::draw(platform::Scene& scene) {
     list_->begin(width(), height());
     list_->set_hidden(cover_ >= 0);
     if (!list_->hidden()) {
-        SDL_Color bg = to_sdl(kBackground);
+        SDL_Color bg = to_sdl(palette_ ? palette_->surface(kBackground) : kBackground);
         bg.a = 255;
         list_->fill({0, 0, static_cast<float>(width()), static_cast<float>(height())}, bg, SDL_BLENDMODE_NONE);
     }
@@ -193,7 +196,7 @@ void Renderer::draw_object(SceneObject& o) {
     if (o.rect()) {
         draw_image_view(o);
         draw_slider(o);
-        text_.draw(surface_->sdl_renderer(), *list_, o, mapping_);
+        text_.draw(surface_->sdl_renderer(), *list_, o, mapping_, palette_, text_scale_);
         if (held_ && &held_->object() == &o) {
             auto* iv = o.get<platform::ImageView>();
             fill_quad(o, Colour{0, 0, 0, 0.12f}, iv ? iv->corner_radius : 0, 1);
@@ -225,6 +228,7 @@ bool Renderer::clip_to_viewport(const SceneObject& o, SDL_Rect& old) {
 
 void Renderer::fill_quad(const SceneObject& o, Colour c, float radius_units, float fill) {
     if (list_->hidden() || c.a <= 0 || fill <= 0) return;
+    if (palette_) c = palette_->surface(c);
     SDL_Renderer* sdl = surface_->sdl_renderer();
     LayoutRect::Frame f = LayoutRect::frame_of(o);
     float w = f.size.x * std::min(fill, 1.0f), h = f.size.y;
@@ -293,7 +297,7 @@ void Renderer::draw_image_view(const SceneObject& o) {
     float fill = std::min(iv->fill, 1.0f);
     float w = f.size.x * fill, h = f.size.y;
     if (w <= 0 || h <= 0) return;
-    SDL_Color col = to_sdl(iv->colour);
+    SDL_Color col = to_sdl(palette_ ? palette_->image_tint(iv->colour) : iv->colour);
     auto vert = [&](float lx, float ly, float u, float t) {
         return SDL_Vertex{point(to_screen(f.to_world.apply({f.min.x + lx, f.min.y + ly}))), col, {u, t}};
     };
@@ -320,7 +324,7 @@ void Renderer::draw_not_shown(const SceneObject& o, float alpha) {
     Vec2 a = to_screen(f.to_world.apply(f.min));
     Vec2 b = to_screen(f.to_world.apply(f.min + f.size));
     const int px = static_cast<int>(std::lround(kPageNotShownSize * mapping_.scale * o.rect()->world_scale().y));
-    Colour c = kSecondaryText;
+    Colour c = palette_ ? palette_->ink(kSecondaryText) : kSecondaryText;
     c.a = alpha;
     text_.draw_centred(surface_->sdl_renderer(), *list_, kPageNotShown, px, c, std::min(a.x, b.x), std::min(a.y, b.y),
                        std::max(a.x, b.x), std::max(a.y, b.y));

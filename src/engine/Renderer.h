@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/DrawingSurface.h"
+#include "engine/InterfacePalette.h"
 #include "engine/RoundedShapes.h"
 #include "engine/ScreenMapping.h"
 #include "engine/TextPainter.h"
@@ -25,6 +26,7 @@ struct ScreenArea {
 }  // namespace engine
 
 namespace platform {
+class Appearance;
 class Scene;
 class SceneObject;
 class Control;
@@ -100,6 +102,9 @@ public:
     // What an opaque fill of the whole screen covers later in the frame is walked as ever (its
     // textures and words are asked for) but not painted; off, everything is painted.
     void set_skip_covered(bool on) { skip_covered_ = on; }
+    // Night reading and the larger text size, read at the start of every frame drawn; with none
+    // set (or both off) the scene is painted in its own colours and sizes.
+    void set_appearance(const platform::Appearance* appearance) { appearance_ = appearance; }
     // The last frame's pixels (a software surface's; null on a window), rows `pitch` bytes apart.
     const void* frame_pixels(int& pitch) const;
 
@@ -143,6 +148,10 @@ private:
     // the screen (-1: none); until the cover, nothing listed would be seen.
     int seq_ = 0, cover_ = -1;
     const platform::Control* held_ = nullptr;
+    const platform::Appearance* appearance_ = nullptr;
+    // This frame: the night palette (null: the scene's own colours) and the text labels' scale.
+    const InterfacePalette* palette_ = nullptr;
+    float text_scale_ = 1;
 };
 
 }  // namespace engine

@@ -84,6 +84,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.collation = &collation_;
     services_.ads = &ads_;
     services_.prefetch = &prefetcher_;
+    services_.appearance = &appearance_;
     screen_.on_root_size([this](platform::Vec2 size) {
         if (scene_) scene_->set_root_size(size);
     });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/AppearanceState.h"
 #include "engine/BuiltinResources.h"
 #include "engine/DownloadCacheFolder.h"
 #include "engine/FileSystem.h"
@@ -68,6 +69,8 @@ public:
     ScreenState& screen_state() { return screen_; }
     TouchInput& touch_input() { return input_; }
     LocalAds& local_ads() { return ads_; }
+    // Night reading and the text size, as the app last set them; its view paints by them.
+    AppearanceState& appearance() { return appearance_; }
 
     // Run at the start of every frame, once this frame's touches are known: where touches
     // become presses and scrolling. One hook; null removes it.
@@ -111,6 +114,7 @@ private:
     TouchInput input_;
     IcuCollation collation_;
     LocalAds ads_;
+    AppearanceState appearance_;
     platform::Registry registry_;
     platform::Services services_;
     std::unique_ptr<platform::Scene> scene_;

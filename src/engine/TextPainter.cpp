@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/InterfacePalette.h"
 #include "engine/PaintList.h"
 #include "engine/ScreenMapping.h"
 #include "engine/SdlColour.h"
@@ -105,8 +106,30 @@ const TextPainter::Word* TextPainter::word(SDL_Renderer* renderer, const std::st
     return &(words_[key] = Word{t, w, h, frame_, new_texture_serial()});
 }
 
+float TextPainter::Laid::widest() const {
+    float w = 0;
+    for (float line : text.line_widths) w = std::max(w, line);
+    return w;
+}
+
+bool TextPainter::lay_out(const std::string& text, bool bold, bool wrap, int px, float width, Laid& out) {
+    out.px = px;
+    out.sub_px = std::max(4, static_cast<int>(std::lround(px * 0.62)));
+    out.base = font(px, bold);
+    out.sub = font(out.sub_px, bold);
+    if (!out.base || !out.sub) return false;
+    auto measure = [&](const std::string& t, bool is_sub) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(is_sub ? out.sub : out.base, t.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    out.text = layout_text(parse_markup(text), width, wrap, measure);
+    out.skip = TTF_FontLineSkip(out.base);
+    return true;
+}
+
 void TextPainter::draw(SDL_Renderer* renderer, PaintList& out, const platform::SceneObject& o,
-                       const ScreenMapping& mapping) {
+                       const ScreenMapping& mapping, const InterfacePalette* palette, float scale) {
     auto* tl = o.get<platform::TextLabel>();
     if (!tl || tl->text.empty() || tl->colour.a <= 0) return;
     LayoutRect::Frame f = LayoutRect::frame_of(o);
@@ -114,27 +137,45 @@ void TextPainter::draw(SDL_Renderer* renderer, PaintList& out, const platform::S
     Vec2 b = mapping.to_screen(f.to_world.apply(f.min + f.size));
     float left = std::min(a.x, b.x), right = std::max(a.x, b.x), top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
     Vec2 ws = o.rect()->world_scale();
-    int px = static_cast<int>(std::lround(tl->font_size * mapping.scale * ws.y));
+    const float own_px = tl->font_size * mapping.scale * ws.y;
+    int px = static_cast<int>(std::lround(own_px));
     if (px < 4) return;
-    int sub_px = std::max(4, static_cast<int>(std::lround(px * 0.62)));
-    TTF_Font* base = font(px, tl->bold);
-    TTF_Font* sub = font(sub_px, tl->bold);
-    if (!base || !sub) return;
-    auto measure = [&](const std::string& t, bool is_sub) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(is_sub ? sub : base, t.c_str(), &w, &h);
-        return static_cast<float>(w);
-    };
-    LaidText laid = layout_text(parse_markup(tl->text), right - left, tl->wrap, measure);
-    int skip = TTF_FontLineSkip(base);
-    float block = static_cast<float>(skip) * static_cast<float>(laid.line_widths.size());
+    Laid laid;
+    if (!lay_out(tl->text, tl->bold, tl->wrap, px, right - left, laid)) return;
+    if (scale > 1) {
+        // Larger text must not break a label's layout: it grows as far as no line passes the
+        // box's width and the lines stay as many as at its own size (a paragraph of several
+        // lines may take more while they still fit its box). A few steps down from the full
+        // scale; none fitting, the label keeps its own size.
+        const float room_w = std::max(right - left, laid.widest()) + 0.5f;
+        const float room_h = std::max(bottom - top, laid.block());
+        const std::size_t lines = laid.text.line_widths.size();
+        constexpr int kSteps = 3;
+        for (int k = 0; k < kSteps; ++k) {
+            const float s = scale - (scale - 1) * static_cast<float>(k) / kSteps;
+            const int grown = static_cast<int>(std::lround(own_px * s));
+            if (grown <= px) break;
+            Laid large;
+            if (!lay_out(tl->text, tl->bold, tl->wrap, grown, right - left, large)) break;
+            const std::size_t more = large.text.line_widths.size();
+            if (large.widest() <= room_w && (more <= lines || (lines > 1 && large.block() <= room_h))) {
+                laid = std::move(large);
+                break;
+            }
+        }
+    }
+    px = laid.px;
+    const int sub_px = laid.sub_px, skip = laid.skip;
+    TTF_Font* base = laid.base;
+    TTF_Font* sub = laid.sub;
+    float block = laid.block();
     float y0 = top;
     if (tl->valign == platform::TextVAlign::Middle) y0 = top + (bottom - top - block) / 2;
     if (tl->valign == platform::TextVAlign::Bottom) y0 = bottom - block;
     int base_ascent = TTF_FontAscent(base), sub_ascent = TTF_FontAscent(sub);
-    SDL_Color col = to_sdl(tl->colour);
-    for (const auto& laid_word : laid.words) {
-        float line_w = laid.line_widths[static_cast<std::size_t>(laid_word.line)];
+    SDL_Color col = to_sdl(palette ? palette->ink(tl->colour) : tl->colour);
+    for (const auto& laid_word : laid.text.words) {
+        float line_w = laid.text.line_widths[static_cast<std::size_t>(laid_word.line)];
         float x = left;
         if (tl->align == platform::TextAlign::Center) x = left + (right - left - line_w) / 2;
         if (tl->align == platform::TextAlign::Right) x = right - line_w;

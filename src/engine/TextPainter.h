@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/TextLayout.h"
 #include "platform/Geometry.h"
 
 struct SDL_Renderer;
@@ -20,6 +21,7 @@ class SceneObject;
 
 namespace engine {
 
+class InterfacePalette;
 class PaintList;
 
 struct ScreenMapping;
@@ -39,8 +41,11 @@ public:
     // Starts the font engine and opens both fonts; false with the reason when it cannot.
     bool open(const RendererFonts& fonts, std::string& error);
 
-    // Draws the object's text label, if it has one, placed by `mapping`.
-    void draw(SDL_Renderer* renderer, PaintList& out, const platform::SceneObject& o, const ScreenMapping& mapping);
+    // Draws the object's text label, if it has one, placed by `mapping`: in its ink from
+    // `palette` when one is given, and up to `scale` times its size where the larger text still
+    // fits its box (see draw()).
+    void draw(SDL_Renderer* renderer, PaintList& out, const platform::SceneObject& o, const ScreenMapping& mapping,
+              const InterfacePalette* palette = nullptr, float scale = 1);
     // Draws one line of regular text centred in a screen box, `px` pixels high or smaller where
     // the box is narrow; nothing where it would be too small to read.
     void draw_centred(SDL_Renderer* renderer, PaintList& out, const std::string& text, int px, platform::Colour colour, float left,
@@ -58,6 +63,16 @@ private:
         std::int64_t last_used = 0;
         std::uint64_t serial = 0;
     };
+    // A label's words laid out at one pixel size.
+    struct Laid {
+        int px = 0, sub_px = 0, skip = 0;
+        TTF_Font* base = nullptr;
+        TTF_Font* sub = nullptr;
+        LaidText text;
+        float block() const { return static_cast<float>(skip) * static_cast<float>(text.line_widths.size()); }
+        float widest() const;
+    };
+    bool lay_out(const std::string& text, bool bold, bool wrap, int px, float width, Laid& out);
     TTF_Font* font(int px, bool bold);
     const Word* word(SDL_Renderer* renderer, const std::string& text, int px, bool bold);
 

@@ -26,6 +26,7 @@ void View::adopt_window(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
     runtime_.prefetcher().set_screen(renderer_.get());
     windowed_ = renderer_ != nullptr;
+    if (renderer_) renderer_->set_appearance(&runtime_.appearance());
     if (renderer_ && pixels_.get) renderer_->set_pixel_source(pixels_);
     input_.reset();
 }
@@ -46,6 +47,7 @@ Renderer& View::renderer() {
         renderer_ = Renderer::headless(w, h, {PROVIM_FONT_REGULAR, PROVIM_FONT_BOLD}, runtime_.log(), error);
         if (!renderer_) throw ScriptError{"cannot draw: " + error};
         runtime_.prefetcher().set_screen(renderer_.get());
+        renderer_->set_appearance(&runtime_.appearance());
         if (pixels_.get) renderer_->set_pixel_source(pixels_);
     } else if (!windowed_) {
         renderer_->resize(w, h);

@@ -21,6 +21,7 @@ class Input;
 class Collation;
 class Ads;
 class ImagePrefetch;
+class Appearance;
 
 struct Services {
     Log* log = nullptr;
@@ -41,6 +42,7 @@ struct Services {
     Collation* collation = nullptr;
     Ads* ads = nullptr;
     ImagePrefetch* prefetch = nullptr;
+    Appearance* appearance = nullptr;
 };
 
 }  // namespace platform

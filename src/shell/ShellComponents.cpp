@@ -4,6 +4,7 @@
 #include "shell/DownloadOverlay.h"
 #include "shell/GameMenagment.h"
 #include "shell/Notice.h"
+#include "shell/ReadingSettings.h"
 #include "shell/StartMenu.h"
 #include "shell/loadingless.h"
 
@@ -13,4 +14,5 @@ void register_shell_components(platform::Registry& r) {
     r.add<loadingless>();
     r.add<Notice>();
     r.add<DownloadOverlay>();
+    r.add<ReadingSettings>();
 }

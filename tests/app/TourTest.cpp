@@ -2,8 +2,8 @@
 // log lines of its first download in order and none on its second open; a quiz answered right
 // and wrong, to its end; practice tests to both end screens; an exam page and its solution, from
 // a pack and from built-in pages. On the way: the about panel, swipes between the lists, a
-// tutorial dismissed, a pinch in the full-screen page view, the lesson and the quiz turned
-// sideways and back. The ad tour reaches the first ad.
+// tutorial dismissed, night reading over a lesson page, a pinch in the full-screen page view,
+// the lesson and the quiz turned sideways and back. The ad tour reaches the first ad.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +35,7 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
 
     // The about panel shows the bundled remote settings; it closes again.
     std::size_t at = find_after(out, "\"text\":\"True 4\"", 0);
+    at = find_after(out, "\"text\":\"Ndezur\"", at);  // its night switch, pressed
     at = find_after(out, "\n0\n", at);
     // A swipe to the left shows the quizzes, one to the right the lessons again, a still finger taps.
     at = find_after(out, "\n1\n1\nI: Tap\n", at);
@@ -52,6 +53,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
     at = find_after(out, "\"text\":\"Matematikë · Grupi A\"", at);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "AssetData" / "mesime" / "mat-A-tetor-2021-1.vexa3d"));
     at = find_after(out, "\n1\n", at);  // the tutorial's dismissal, stored
+    // Night reading turned on over the page, stored; then off again.
+    at = find_after(out, "\n1\nI: screenshot out/tour/night.png\n0", at);
     // The help control shows on page 4, which has a help page.
     at = find_after(out, "\n1\n", at);
     // Full screen: a spread from 0 holds at 0.2, closing in to a quarter of the distance gives 0.8;
@@ -104,7 +107,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
                              "quiz-question.png", "quiz-right.png", "quiz-wrong.png", "quiz-end.png", "review.png",
                              "practice-question.png", "practice-end.png", "practice-start.png", "practice-counter.png",
                              "practice-leave.png", "inorder-end.png", "exam-page.png", "exam-solution.png",
-                             "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "page-pinch.png",
+                             "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "night.png",
+                             "page-pinch.png",
                              "lesson-landscape.png", "quiz-landscape.png", "quiz-again.png", "lesson-last.png",
                              "exam-last.png", "lesson-resume.png", "progress-lessons.png", "progress-badges.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
