@@ -176,7 +176,9 @@ TEST(Script, TheProgramPlaysAScriptAndExitsTwoOnAScriptError) {
     auto dir = make_temp_dir("script");
     write_file(dir / "ok.script", std::string("press /App/StartScreen/Start\nframes 20\ndump /App/Menu/TopBar/Title TextLabel\n"));
     write_file(dir / "bad.script", std::string("frames 1\n\npress /App/StartScreen/Hero/Title\n"));
-    std::string base = std::string(PROVIM_BINARY) + " --headless --seed 3 --scene " PROVIM_DEMO_SCENE " --script ";
+    // A data folder of its own: runs of other tests must not share its stores.
+    std::string base = std::string(PROVIM_BINARY) + " --headless --seed 3 --data-dir " + (dir / "data").string() +
+                       " --scene " PROVIM_DEMO_SCENE " --script ";
 
     Outcome ok = run_program(base + (dir / "ok.script").string());
     EXPECT_EQ(ok.code, 0) << ok.out;
@@ -184,7 +186,7 @@ TEST(Script, TheProgramPlaysAScriptAndExitsTwoOnAScriptError) {
     EXPECT_NE(ok.out.find("\"text\":\"Zgjidh si të studiosh\""), std::string::npos) << ok.out;
 
     Outcome bad = run_program(base + (dir / "bad.script").string());
-    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.code, 2) << bad.out;
     EXPECT_NE(bad.out.find("script:3: /App/StartScreen/Hero/Title has no Control"), std::string::npos) << bad.out;
 
     Outcome args = run_program(std::string(PROVIM_BINARY) + " --frobnicate");
