@@ -426,7 +426,7 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
     });
     const std::string folder_error = co_await making;
     if (!folder_error.empty()) {
-        e.self->log().warning("Download of " + *name + " failed: " + folder_error);
+        e.self->log().warning("Storage: the download of " + *name + " failed: " + folder_error);
         co_return DownloadFailure::NotAPack;
     }
 
@@ -436,7 +436,7 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
     platform::DownloadResult result = co_await std::move(request);
     const DownloadFailure failure = failure_of(result, *progress);
     if (failure != DownloadFailure::None) {
-        e.self->log().info("Download of " + *name + " failed: " + failure_reason(result, failure));
+        e.self->log().info("Storage: the download of " + *name + " failed: " + failure_reason(result, failure));
         if (result.saved) {
             platform::Task<> removing = remove_cached(e, path);
             co_await std::move(removing);
@@ -444,7 +444,7 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
         co_return failure;
     }
     if (!result.saved) {
-        e.self->log().warning("Download of " + *name + " failed: " + result.save_error);
+        e.self->log().warning("Storage: the download of " + *name + " failed: " + result.save_error);
         co_return DownloadFailure::NotAPack;
     }
     // A body that does not open as a pack with pages is no more kept than a press keeps it.
@@ -453,12 +453,12 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
     const bool opens = pack && !pack->images().empty();
     pack.reset();
     if (!opens) {
-        e.self->log().warning("Download of " + *name + " failed: the body is not a pack with pages");
+        e.self->log().warning("Storage: the download of " + *name + " failed: the body is not a pack with pages");
         platform::Task<> removing = remove_cached(e, path);
         co_await std::move(removing);
         co_return DownloadFailure::NotAPack;
     }
-    e.self->log().info("Downloaded " + *name + " to the pack cache");
+    e.self->log().info("Storage: " + *name + " is in the pack cache");
     report_pack_tried(*e.self, true);
     co_return DownloadFailure::None;
 }

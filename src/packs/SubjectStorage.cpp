@@ -117,7 +117,7 @@ std::vector<SubjectStorage::CachedRow> SubjectStorage::cached_rows() const {
         if (!path || !seen.insert(*path).second) continue;
         // Shipped content is never the pack cache's, wherever the platform put the folders.
         if (!inside(*path, cache) || inside(*path, files.package_folder()) || inside(*path, files.resources_folder())) {
-            log().warning("SubjectStorage: the cache file \"" + *path + "\" of \"" + o->name() +
+            log().warning("Storage: the cache file \"" + *path + "\" of \"" + o->name() +
                           "\" is not inside the pack cache alone; it is left alone");
             continue;
         }
@@ -182,8 +182,8 @@ platform::Task<> SubjectStorage::download_all() {
     total_ = static_cast<int>(missing.size());
     position_ = 0;
     bytes_done_ = 0;
-    log().info("Download all: " + std::to_string(total_) + " of " + std::to_string(rows.size()) +
-               " packs are not on the phone");
+    log().info("Storage: " + std::to_string(total_) + " of the " + std::to_string(rows.size()) +
+               " packs are missing; they download one at a time");
     std::vector<DownloadFailure> failures;
     if (total_ > 0) show_running(true);
     for (const CachedRow& r : missing) {
@@ -203,7 +203,7 @@ platform::Task<> SubjectStorage::download_all() {
     running_ = false;
     show_running(false);
     if (!failures.empty()) {
-        log().info("Download all: " + std::to_string(failures.size()) + " packs did not arrive");
+        log().info("Storage: " + std::to_string(failures.size()) + " packs did not arrive");
         if (Notice* notice = scene().require<Notice>()) notice->Show(download_all_failure(failures));
     }
     platform::Task<> looking_again = look();
