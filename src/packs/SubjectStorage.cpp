@@ -27,6 +27,9 @@ namespace {
 // of a download that stopped, and a fresher copy of a check with its part.
 constexpr const char* kFamily[] = {"", ".check", ".part", ".new", ".new.part"};
 
+// "Shkarko të gjitha" with nothing left to fetch.
+constexpr const char* kAllOnPhone = "Të gjitha materialet janë në telefon.";
+
 // Every file of the family of each path that is in the pack cache, each folder listed once.
 std::vector<SubjectStorage::Held> look_at(const platform::Files& files, const std::vector<std::string>& paths) {
     std::map<std::string, std::vector<std::string>> listed;  // folder -> its names, sorted
@@ -156,9 +159,10 @@ void SubjectStorage::DownloadAll() {
 }
 
 void SubjectStorage::Cancel() {
-    if (!running_ || !current_) return;
+    if (!running_) return;
+    // Before the first pack starts (the look at the cache) the flag alone stops the run.
     cancelled_ = true;
-    current_->cancel();
+    if (current_) current_->cancel();
 }
 
 void SubjectStorage::Free() {
@@ -186,6 +190,7 @@ platform::Task<> SubjectStorage::download_all() {
                " packs are missing; they download one at a time");
     std::vector<DownloadFailure> failures;
     if (total_ > 0) show_running(true);
+    else if (Notice* notice = scene().require<Notice>()) notice->Show(kAllOnPhone);
     for (const CachedRow& r : missing) {
         if (cancelled_) break;
         const std::optional<MenuEntry> e = entry_of(r);

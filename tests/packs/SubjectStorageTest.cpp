@@ -138,6 +138,12 @@ TEST(SubjectStorage, DownloadAllGoesOnPastAFailedPackAndTellsItAtTheEnd) {
     EXPECT_EQ(w.server.hits("/packs/Matematike/m2"), 2);
     EXPECT_EQ(w.server.hits("/packs/ushtro/mat1"), 1);
     EXPECT_EQ(w.get<SubjectStorage>(kMine).packs_on_phone(), 3);
+
+    // Nothing left to fetch: no request, and the student hears so.
+    w.at("/App/Notice").set_active(false);
+    w.press<SubjectStorage>(kMine, &SubjectStorage::DownloadAll);
+    EXPECT_EQ(w.server.hits("/packs/Matematike/m2"), 2);
+    EXPECT_EQ(text(w, "/App/Notice/Text"), "Të gjitha materialet janë në telefon.");
 }
 
 TEST(SubjectStorage, AnuloKeepsThePacksThatArrivedWholeAndNothingPartial) {
