@@ -430,7 +430,10 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
         co_return DownloadFailure::NotAPack;
     }
 
+    // A part of its own: a press of the row meanwhile writes the press's part, never this one, and
+    // each renames only a whole body to the pack's name.
     platform::DownloadTarget target = platform::DownloadTarget::beside(path);
+    target.partial_path = path + kFetchPartSuffix;
     target.progress = progress;
     platform::Task<platform::DownloadResult> request = download_pack(e, address, std::move(target));
     platform::DownloadResult result = co_await std::move(request);

@@ -107,6 +107,8 @@ platform::Task<> downloadAsset(MenuEntry entry);
 // and once it opens as a pack; otherwise nothing of it stays. `progress` is watched and
 // stoppable. The entry's row status hears of a pack that landed.
 platform::Task<DownloadFailure> fetch_pack(MenuEntry entry, std::shared_ptr<platform::DownloadProgress> progress);
+// The partial file of such a download, beside the pack's file.
+inline constexpr const char* kFetchPartSuffix = ".fetch.part";
 // Whether the entry downloads its pack into the pack cache, and under which name: none for the
 // kinds read from the package data folder and for a link without a link name.
 std::optional<std::string> fetched_pack_name(const MenuEntry& entry);

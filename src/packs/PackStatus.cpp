@@ -97,10 +97,16 @@ std::optional<std::string> row_cache_file(const platform::SceneObject& row) {
     // The names the entries' loading tasks look for in the pack cache.
     std::optional<std::string> name;
     const platform::Component* entry = nullptr;
-    if (const auto* lesson = row.get<PhotoLoad>()) name = lesson->Folder + "/" + lesson->Name, entry = lesson;
-    else if (const auto* quiz = row.get<QuizLoad>()) name = "ushtro/" + quiz->name, entry = quiz;
-    else if (const auto* practice = row.get<LocalFiles>())
-        name = link_name(practice->mUri).value_or(row.name()), entry = practice;
+    if (const auto* lesson = row.get<PhotoLoad>()) {
+        name = lesson->Folder + "/" + lesson->Name;
+        entry = lesson;
+    } else if (const auto* quiz = row.get<QuizLoad>()) {
+        name = "ushtro/" + quiz->name;
+        entry = quiz;
+    } else if (const auto* practice = row.get<LocalFiles>()) {
+        name = link_name(practice->mUri).value_or(row.name());
+        entry = practice;
+    }
     if (!name || !stays_in_folder(*name)) return std::nullopt;
     return cache_path(*entry, *name);
 }

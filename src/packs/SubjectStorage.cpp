@@ -23,9 +23,10 @@
 
 namespace {
 
-// The files of one cached pack: the pack, the record of what the server said about it, the part
-// of a download that stopped, and a fresher copy of a check with its part.
-constexpr const char* kFamily[] = {"", ".check", ".part", ".new", ".new.part"};
+// The files of one cached pack: the pack, the record of what the server said about it, the parts
+// of downloads that stopped (a press's and this panel's), and a fresher copy of a check with its
+// part.
+constexpr const char* kFamily[] = {"", ".check", ".part", kFetchPartSuffix, ".new", ".new.part"};
 
 // "Shkarko të gjitha" with nothing left to fetch.
 constexpr const char* kAllOnPhone = "Të gjitha materialet janë në telefon.";

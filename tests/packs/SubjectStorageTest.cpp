@@ -11,6 +11,7 @@
 
 #include "packs/EntryWorld.h"
 #include "packs/PackStatus.h"
+#include "packs/PhotoLoad.h"
 #include "packs/SubjectStorage.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/ImageView.h"
@@ -41,7 +42,8 @@ std::string storage_row(const std::string& name, const std::string& rows) {
 }
 
 std::string status_row(const std::string& name, const std::string& entry) {
-    return R"({"name": ")" + name + R"(", "components": [)" + entry + R"(, {"type": "PackStatus", "Label": ")" +
+    return R"({"name": ")" + name + R"(", "components": [)" + entry +
+           R"(, {"type": "UselessManager", "go1": "/App/Lessons", "go2": "/App/LessonScreen"}, {"type": "PackStatus", "Label": ")" +
            kRows + name + R"(/Subtitle", "Away": "away", "Here": "here"}],
       "children": [{"name": "Subtitle", "components": [{"type": "TextLabel"}]}]})";
 }
@@ -175,6 +177,36 @@ TEST(SubjectStorage, AnuloKeepsThePacksThatArrivedWholeAndNothingPartial) {
     EXPECT_FALSE(w.active("/App/Notice")) << "a cancel tells nothing";
     EXPECT_TRUE(w.active(kMine + "/Actions"));
     EXPECT_EQ(storage.packs_on_phone(), 1);
+}
+
+// The row of the pack under way is pressed meanwhile: each download writes its own part, so the
+// press's pack lands whole and opens, and the cancelled run leaves nothing beside it.
+TEST(SubjectStorage, APressOfTheRowUnderWayGetsAWholePack) {
+    EntryWorld w(kLessonRows, std::nullopt, kQuizRows);
+    const std::string pack = big_pack();
+    const std::size_t first = 300'000;
+    w.server.route("/packs/Matematike/m1", [&](const LoopbackServer::Request& r) {
+        if (r.index == 0)
+            return Reply::raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(pack.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + pack.substr(0, first),
+                              60s);
+        return Reply::ok(pack);
+    });
+    w.t->runtime.settle();
+    auto& storage = w.get<SubjectStorage>(kMine);
+    storage.DownloadAll();
+    const std::string midway = download_all_line(1, 3, first);
+    ASSERT_TRUE(frames_until(w, [&] { return text(w, kMine + "/Progress/Count") == midway; }));
+
+    w.get<PhotoLoad>(kRows + "L1").LoadPhotos();
+    ASSERT_TRUE(frames_until(w, [&] { return w.active("/App/LessonScreen"); })) << "the press opened its lesson";
+    EXPECT_EQ(read_file(w.cache() / "Matematike/m1.vexa3d"), pack);
+
+    storage.Cancel();
+    ASSERT_TRUE(frames_until(w, [&] { return !storage.downloading(); }));
+    w.t->runtime.idle(600);
+    EXPECT_EQ(read_file(w.cache() / "Matematike/m1.vexa3d"), pack);
+    EXPECT_EQ(cached_files(w), (std::vector<std::string>{"Matematike/m1.vexa3d", "Matematike/m1.vexa3d.check"}));
 }
 
 TEST(SubjectStorage, FreeingRemovesTheSubjectsCachedPacksAndNothingElse) {
