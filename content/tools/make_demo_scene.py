@@ -454,6 +454,8 @@ def entry_row(name, path, title, subtitle, badge, colour, entry_fields, subject,
 def lists_screen(manifest):
     packs = manifest["packs"]
     lessons, panels = [heading("Zgjidh lëndën, pastaj mësimin")], []
+    # Per subject, the rows (or what holds them) whose packs the storage panel counts.
+    downloaded = {code: [] for code in SUBJECT_CODES}
     for code, k in SUBJECT_CODES.items():
         subject, colour, badge = SUBJECTS[k]
         mine = [p for p in packs if p["kind"] == "lesson" and p["subject"] == code]
@@ -461,12 +463,15 @@ def lists_screen(manifest):
             panel, path = subject_panel(len(panels), code, subject, colour, badge, mine)
             lessons.append(panel)
             panels.append(path)
+            downloaded[code].append(path)
     handler = {"type": "ButtonAnimationHandler", "Anime": panels}
     # Each header's chevron turns with its panel, however the panel was opened or closed.
     chevrons = {"type": "PanelChevrons", "Panels": panels, "Chevrons": [f"{p}/Header/Chevron" for p in panels],
                 "Open": CHEVRON_OPEN, "Closed": CHEVRON_CLOSED}
     quizzes = [heading("Pyetje me katër përgjigje, rezultati pyetje pas pyetjeje")]
     quizzes += [quiz_card(k, p) for k, p in enumerate(q for q in packs if q["kind"] == "quiz")]
+    for k, q in enumerate(q for q in packs if q["kind"] == "quiz"):
+        downloaded[q["subject"]].append(f"{LISTS}/Scroll/Quizzes/Quiz{k}")
     practice, papers = [heading("Teste mbi provimet e kaluara")], [heading("Provimet me zgjidhjet e tyre")]
     for p in packs:
         subject, colour, badge = SUBJECTS[SUBJECT_CODES[p["subject"]]]
@@ -482,6 +487,7 @@ def lists_screen(manifest):
             # Its pack is saved and looked for under the link's name, which is also its name here.
             name = p["row"]["object_name"]
             path = f"{LISTS}/Scroll/Practice/{name}"
+            downloaded[p["subject"]].append(path)
             about = f"{SHORT_SUBJECT[p['subject']]} · {p['pages']} faqe"
             practice.append(with_pack_status(
                 entry_row(name, path, p["title"], f"{about} · shkarkohet", badge, colour,
@@ -504,13 +510,91 @@ def lists_screen(manifest):
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0,
                              swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []) + [badges[k]])
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
+    storage_button = button("Storage", "Hapësira", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (210, 110)),
+                            [confirm_open(STORAGE)] + [call(f"{STORAGE_ROWS}/Subject{k}", "SubjectStorage", "Look")
+                                                       for k in range(len(SUBJECTS))],
+                            colour=BACK_COLOUR, size=32)
+    # The title keeps to the room left of "Hapësira": "Provime të kaluara" still fits one line.
+    bar = top_bar(MODES[0][1], "menu", [storage_button])
+    bar["children"][1]["rect"] = stretch(256, 258, 0, 0)
     return obj("Lists", stretch(), [image("#F5F7FA")], [
-        top_bar(MODES[0][1], "menu"),
+        bar,
         obj("Scroll", stretch(0, 0, 0, 200),
             [{"type": "ScrollView", "content": f"{LISTS}/Scroll/Lessons", "viewport": f"{LISTS}/Scroll", "horizontal": False},
              {"type": "CategoryChanger", "categories": [f"{LISTS}/Scroll/{m[0]}" for m in MODES], "scroll": f"{LISTS}/Scroll"}],
             categories),
-        list_titles()], active=False)
+        list_titles(), storage_panel(downloaded)] + storage_confirms(), active=False)
+
+
+STORAGE = f"{LISTS}/Storage"
+STORAGE_ROWS = f"{STORAGE}/Dim/Card/Subjects"
+STORAGE_ROW = 330
+
+
+def storage_confirm_path(k):
+    return f"{LISTS}/FreeConfirm{k}"
+
+
+def storage_row(k, code, rows):
+    # One subject: its badge, name and what it holds on the phone; "Shkarko të gjitha" and
+    # "Fshi nga telefoni" side by side, replaced while the packs download by the progress of the
+    # whole (the count and the bytes over a bar) and "Anulo".
+    subject, colour, badge = SUBJECTS[k]
+    path = f"{STORAGE_ROWS}/Subject{k}"
+    storage = {"type": "SubjectStorage", "Rows": rows, "Size": f"{path}/Size", "Actions": f"{path}/Actions",
+               "Progress": f"{path}/Progress", "Bar": f"{path}/Progress/Track/Bar", "Count": f"{path}/Progress/Count"}
+    half = lambda left: rect((0, 0.5) if left else (0.5, 0.5), (0.5, 0.5) if left else (1, 0.5),
+                             (0, 0.5) if left else (1, 0.5), (0, 0), (-12, 120))
+    return obj(f"Subject{k}", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-64, STORAGE_ROW)), [image(LIGHT_ROW, 32), storage], [
+        obj("Badge", rect((0, 1), (0, 1), (0, 1), (32, -32), (BADGE, BADGE)), [image(colour, BADGE_RADIUS)],
+            [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
+        obj("Title", rect((0, 1), (1, 1), (0, 1), (172, -30), (-204, 60)), [label(subject, 42, TEXT, "left", True, wrap=False)]),
+        obj("Size", rect((0, 1), (1, 1), (0, 1), (172, -94), (-204, 46)),
+            [label("Asnjë material në telefon", 32, SECONDARY, "left", wrap=False)]),
+        obj("Actions", rect((0, 0), (1, 0), (0.5, 0), (0, 32), (-64, 120)), [], [
+            button("DownloadAll", "Shkarko të gjitha", half(True), [call(path, "SubjectStorage", "DownloadAll")], size=34),
+            button("Free", "Fshi nga telefoni", half(False), [confirm_open(storage_confirm_path(k))],
+                   colour=LIGHT, text_colour=WRONG, size=34)]),
+        obj("Progress", rect((0, 0), (1, 0), (0.5, 0), (0, 32), (-64, 120)), [], [
+            obj("Count", rect((0, 1), (1, 1), (0, 1), (0, -6), (-280, 50)), [label("", 32, TEXT, "left", True, wrap=False)]),
+            obj("Track", rect((0, 0), (1, 0), (0, 0), (0, 30), (-280, 16)), [image(WHITE, 8)], [
+                obj("Bar", stretch(), [{**image(PRIMARY, 8), "fill": 0.0}])]),
+            button("Cancel", "Anulo", rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (240, 120)),
+                   [call(path, "SubjectStorage", "Cancel")], colour=LIGHT, text_colour=PRIMARY, size=34)],
+            active=False)])
+
+
+def storage_panel(downloaded):
+    # "Hapësira": over the dimmed lists, what each subject's downloaded packs take on the phone;
+    # opened from the lists' bar (which looks at the pack cache again), shut by "Mbyll". Built as
+    # a confirm card is: the object stays active for its controller, its `Dim` shows and hides.
+    close = call(STORAGE, "AnimationController", "play", "close")
+    shown = lambda v: {"target": f"{STORAGE}/Dim", "property": "active", "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
+    states = [{"name": "closed", "length": 0.0, "loop": False, "tracks": [], "events": []},
+              {"name": "open", "length": 0.16, "loop": False, "events": [], "tracks": [shown(1.0), {
+                  "target": f"{STORAGE}/Dim/Card", "property": "scale",
+                  "keys": [{"time": 0.0, "value": [0.94, 0.94, 1.0]}, {"time": 0.16, "value": [1.0, 1.0, 1.0]}]}]},
+              {"name": "close", "length": 0.0, "loop": False, "events": [], "tracks": [shown(0.0)]}]
+    rows = [storage_row(k, code, downloaded[code]) for code, k in SUBJECT_CODES.items()]
+    height = 64 + 80 + 24 + 50 + 40 + len(rows) * (STORAGE_ROW + 24) + 16 + 130 + 56
+    return obj("Storage", stretch(), [{"type": "AnimationController", "states": states}], [
+        obj("Dim", stretch(), [image("#1F2937B3"), control()], [
+            obj("Card", rect(size=(960, height)), [image(WHITE, 40)], [
+                obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -64), (-96, 80)), [label("Hapësira", 56, TEXT, "center", True)]),
+                obj("Subtitle", rect((0, 1), (1, 1), (0.5, 1), (0, -168), (-96, 50)),
+                    [label("Materialet e shkarkuara në këtë telefon", 34, SECONDARY, "center")]),
+                obj("Subjects", rect((0, 1), (1, 1), (0.5, 1), (0, -258), (0, 0)),
+                    [{"type": "VerticalLayoutGroup", "spacing": 24.0, "fit_height": True}], rows),
+                button("Close", "Mbyll", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 56), (560, 130)), [close], size=42)])],
+            active=False)])
+
+
+def storage_confirms():
+    # "Fshi nga telefoni" asks first, one card a subject; only "Po, fshi" removes its packs.
+    return [confirm_card(storage_confirm_path(k), "Të fshihen nga telefoni?", "Jo, mbaji", "Po, fshi",
+                         [call(f"{STORAGE_ROWS}/Subject{k}", "SubjectStorage", "Free")],
+                         text=f"Materialet e shkarkuara për {SHORT_SUBJECT[code]} fshihen. Mund t'i shkarkosh përsëri.")
+            for code, k in SUBJECT_CODES.items()]
 
 
 # Objects the build's authoring run uses and removes before the scene is saved: the row

@@ -21,8 +21,10 @@ public:
 
     static void describe(platform::Describe<LocalFiles>& d);
 
-private:
+    // The entry as the shared routines see it (a press, or a download of its pack alone).
     MenuEntry entry();
+
+private:
     // The practice import, once `mBundle` holds the pack.
     void load();
 

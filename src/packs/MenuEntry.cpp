@@ -398,3 +398,70 @@ void log_save(const MenuEntry& e, const std::string& path, bool saved, const std
     e.self->log().warning("Failed To Save Data to: " + shown);
     e.self->log().warning("Error: " + error);
 }
+
+std::optional<std::string> fetched_pack_name(const MenuEntry& e) {
+    const EntryKindRow& row = kind_row(e.kind);
+    if (row.file != F::Cache || row.address == A::None) return std::nullopt;
+    // Saved under the name the download saves it as, which a press looks for after it.
+    if (row.pack_name == N::LinkOrObjectName) return link_name(text_of(e.mUri));
+    return pack_name_of(e);
+}
+
+platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform::DownloadProgress> progress) {
+    const EntryKindRow& row = kind_row(e.kind);
+    const std::optional<std::string> name = fetched_pack_name(e);
+    if (!name) co_return DownloadFailure::NotAPack;
+    const std::optional<std::string> confined = confined_cache_path(e, "fetch_pack", *name);
+    if (!confined) co_return DownloadFailure::NotAPack;
+    const std::string path = *confined;
+    const std::string address = row.address == A::BaseUrlAndName ? text_of(e.config_url) + *name : text_of(e.mUri);
+
+    platform::Files& files = *e.self->services().files;
+    auto making = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+        const std::string folder = platform::Files::directory_of(path);
+        std::string error;
+        if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
+            return error;
+        return std::string();
+    });
+    const std::string folder_error = co_await making;
+    if (!folder_error.empty()) {
+        e.self->log().warning("Storage: the download of " + *name + " failed: " + folder_error);
+        co_return DownloadFailure::NotAPack;
+    }
+
+    // A part of its own: a press of the row meanwhile writes the press's part, never this one, and
+    // each renames only a whole body to the pack's name.
+    platform::DownloadTarget target = platform::DownloadTarget::beside(path);
+    target.partial_path = path + kFetchPartSuffix;
+    target.progress = progress;
+    platform::Task<platform::DownloadResult> request = download_pack(e, address, std::move(target));
+    platform::DownloadResult result = co_await std::move(request);
+    const DownloadFailure failure = failure_of(result, *progress);
+    if (failure != DownloadFailure::None) {
+        e.self->log().info("Storage: the download of " + *name + " failed: " + failure_reason(result, failure));
+        if (result.saved) {
+            platform::Task<> removing = remove_cached(e, path);
+            co_await std::move(removing);
+        }
+        co_return failure;
+    }
+    if (!result.saved) {
+        e.self->log().warning("Storage: the download of " + *name + " failed: " + result.save_error);
+        co_return DownloadFailure::NotAPack;
+    }
+    // A body that does not open as a pack with pages is no more kept than a press keeps it.
+    auto opening = e.self->services().packs->load(path);
+    platform::PackHandle pack = co_await opening;
+    const bool opens = pack && !pack->images().empty();
+    pack.reset();
+    if (!opens) {
+        e.self->log().warning("Storage: the download of " + *name + " failed: the body is not a pack with pages");
+        platform::Task<> removing = remove_cached(e, path);
+        co_await std::move(removing);
+        co_return DownloadFailure::NotAPack;
+    }
+    e.self->log().info("Storage: " + *name + " is in the pack cache");
+    report_pack_tried(*e.self, true);
+    co_return DownloadFailure::None;
+}

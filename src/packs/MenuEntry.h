@@ -3,12 +3,14 @@
 // Every difference between the kinds is a row of the table of kinds; each entry hands the
 // routines a MenuEntry: its kind and pointers to its own fields.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Packs.h"
 #include "platform/Task.h"
+#include "platform/Web.h"
 
 namespace platform {
 class Component;
@@ -99,6 +101,17 @@ void press_entry(const MenuEntry& entry);
 platform::Task<> LoadObject(MenuEntry entry, bool after_download = false);
 // The download task: GET into the pack cache file, then a loading task of the saved file.
 platform::Task<> downloadAsset(MenuEntry entry);
+
+// Brings the entry's pack into the pack cache without opening its screen: no overlay, no notice,
+// no import. The body is kept under the pack's name only once whole, with the operator's digest,
+// and once it opens as a pack; otherwise nothing of it stays. `progress` is watched and
+// stoppable. The entry's row status hears of a pack that landed.
+platform::Task<DownloadFailure> fetch_pack(MenuEntry entry, std::shared_ptr<platform::DownloadProgress> progress);
+// The partial file of such a download, beside the pack's file.
+inline constexpr const char* kFetchPartSuffix = ".fetch.part";
+// Whether the entry downloads its pack into the pack cache, and under which name: none for the
+// kinds read from the package data folder and for a link without a link name.
+std::optional<std::string> fetched_pack_name(const MenuEntry& entry);
 
 // Logs how the save of a download went: "Saved Data to: " the path, or the failure and its reason.
 void log_save(const MenuEntry& entry, const std::string& path, bool saved, const std::string& error);

@@ -73,16 +73,7 @@ void PackStatus::Tried(bool opened) {
     show(opened);
 }
 
-std::optional<std::string> PackStatus::cache_file() const {
-    // The names the entries' loading tasks look for in the pack cache.
-    std::optional<std::string> name;
-    if (const auto* lesson = object().get<PhotoLoad>()) name = lesson->Folder + "/" + lesson->Name;
-    else if (const auto* quiz = object().get<QuizLoad>()) name = "ushtro/" + quiz->name;
-    else if (const auto* practice = object().get<LocalFiles>())
-        name = link_name(practice->mUri).value_or(object().name());
-    if (!name || !stays_in_folder(*name)) return std::nullopt;
-    return cache_path(*this, *name);
-}
+std::optional<std::string> PackStatus::cache_file() const { return row_cache_file(object()); }
 
 void PackStatus::show(bool here) {
     here_ = here;
@@ -100,4 +91,22 @@ void PackStatus::describe(platform::Describe<PackStatus>& d) {
 
 void report_pack_tried(const platform::Component& entry, bool opened) {
     if (auto* status = entry.object().get<PackStatus>()) status->Tried(opened);
+}
+
+std::optional<std::string> row_cache_file(const platform::SceneObject& row) {
+    // The names the entries' loading tasks look for in the pack cache.
+    std::optional<std::string> name;
+    const platform::Component* entry = nullptr;
+    if (const auto* lesson = row.get<PhotoLoad>()) {
+        name = lesson->Folder + "/" + lesson->Name;
+        entry = lesson;
+    } else if (const auto* quiz = row.get<QuizLoad>()) {
+        name = "ushtro/" + quiz->name;
+        entry = quiz;
+    } else if (const auto* practice = row.get<LocalFiles>()) {
+        name = link_name(practice->mUri).value_or(row.name());
+        entry = practice;
+    }
+    if (!name || !stays_in_folder(*name)) return std::nullopt;
+    return cache_path(*entry, *name);
 }

@@ -45,3 +45,8 @@ private:
 
 // Tells the status of the entry's row (when it has one) how the entry's cache file opened.
 void report_pack_tried(const platform::Component& entry, bool opened);
+
+// The cache file of the downloading entry on `row` (PhotoLoad, QuizLoad, LocalFiles), named as
+// that entry's loading task names it; none for a row without one, or with a name that would
+// leave the pack cache.
+std::optional<std::string> row_cache_file(const platform::SceneObject& row);

@@ -6,6 +6,7 @@
 #include "packs/PackStatus.h"
 #include "packs/PhotoLoad.h"
 #include "packs/QuizLoad.h"
+#include "packs/SubjectStorage.h"
 #include "packs/a123.h"
 #include "platform/Registry.h"
 
@@ -17,4 +18,5 @@ void register_packs_components(platform::Registry& r) {
     r.add<FilesSet>();
     r.add<a123>();
     r.add<PackStatus>();
+    r.add<SubjectStorage>();
 }

@@ -23,8 +23,10 @@ public:
 
     static void describe(platform::Describe<PhotoLoad>& d);
 
-private:
+    // The entry as the shared routines see it (a press, or a download of its pack alone).
     MenuEntry entry();
+
+private:
     // The lesson importer.
     void load();
 

@@ -63,8 +63,10 @@ public:
 
     static void describe(platform::Describe<QuizLoad>& d);
 
-private:
+    // The entry as the shared routines see it (a press, or a download of its pack alone).
     MenuEntry entry();
+
+private:
     // Draws one page with or without the exclusions.
     void draw_one(const std::vector<platform::Image>& images, bool exclusions);
     std::vector<QuizQuestion> random_draw(const std::vector<platform::Image>& images);
