@@ -209,7 +209,8 @@ platform::Task<> SubjectStorage::download_all() {
     running_ = false;
     show_running(false);
     if (!failures.empty()) {
-        log().info("Storage: " + std::to_string(failures.size()) + " packs did not arrive");
+        log().info("Storage: " + std::to_string(failures.size()) + (failures.size() == 1 ? " pack" : " packs") +
+                   " did not arrive");
         if (Notice* notice = scene().require<Notice>()) notice->Show(download_all_failure(failures));
     }
     platform::Task<> looking_again = look();
