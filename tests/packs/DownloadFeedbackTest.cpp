@@ -46,17 +46,6 @@ std::string head(std::size_t length) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
 }
 
-// Frames until `done` holds; false when it still does not after 20 seconds.
-bool frames_until(EntryWorld& w, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        w.t->runtime.frame();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 std::string shown_bytes(EntryWorld& w) {
     return w.get<platform::TextLabel>(std::string(kDownloadCard) + "/Bytes").text;
 }

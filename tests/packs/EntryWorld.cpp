@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/SceneObject.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "support/ImageFixtures.h"
@@ -198,5 +201,16 @@ std::vector<std::string> EntryWorld::since(std::size_t from) {
 }
 
 float EntryWorld::menu_spacing() { return get<platform::VerticalLayoutGroup>("/App/Menu").spacing; }
+
+bool frames_until(EntryWorld& w, const std::function<bool()>& done) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        w.t->runtime.frame();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
 
 }  // namespace testing_support

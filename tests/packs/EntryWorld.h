@@ -7,6 +7,7 @@
 // two levels above each quiz row) beside the quiz screen with every control.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,5 +70,8 @@ struct EntryWorld {
     float menu_spacing();
     bool active(const std::string& path) { return at(path).active_self(); }
 };
+
+// Frames of the world's runtime until `done` holds; false when it still does not after 20 seconds.
+bool frames_until(EntryWorld& w, const std::function<bool()>& done);
 
 }  // namespace testing_support

@@ -76,16 +76,6 @@ std::string big_pack() {
     return pack_bytes(entries);
 }
 
-bool frames_until(EntryWorld& w, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        w.t->runtime.frame();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 std::string text(EntryWorld& w, const std::string& path) { return w.get<platform::TextLabel>(path).text; }
 
 std::uint64_t size_of(const std::vector<fs::path>& files) {
