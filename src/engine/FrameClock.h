@@ -19,7 +19,7 @@ public:
         if (wall_start_) return static_cast<double>(*wall_start_) + time_;
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
-    // Seconds since 1970 at the scene's start; the wall clock then goes with the frames.
+    // The wall clock's reading at frame time 0 (seconds since 1970); it then goes with the frames.
     void set_wall_start(std::int64_t seconds) { wall_start_ = seconds; }
     void advance(float delta) {
         delta_ = delta;
