@@ -1219,6 +1219,37 @@ def end_card(name, title, subtitle, extra, buttons, height=820, active=False):
 LEAVE_TEST = "/App/PracticeScreen/LeaveConfirm"
 
 
+# "Si në provim": a study screen on the paper's clock (MockExam), 150 minutes unless a paper
+# says otherwise.
+EXAM_MINUTES = 150
+
+
+def countdown():
+    # "Koha e mbetur 2:29:59" at the right of the bar's second line, while the clock runs.
+    return obj("Countdown", rect((1, 0.5), (1, 0.5), (1, 1), (-32, -8), (440, 48)),
+               [label("", 32, WHITE, "right", True, valign="top", wrap=False)], active=False)
+
+
+def time_up_card(scored):
+    # Over everything but the way out: the time is up; a practice test says what it kept.
+    extra = [obj("Result", rect((0, 1), (1, 1), (0.5, 1), (0, -260), (-80, 80)), [label("", 44, RIGHT, "center", True)])] \
+        if scored else []
+    return end_card("TimeUp", "Koha mbaroi", "Si në provim", extra,
+                    end_buttons(None, [back_to_lists()]), height=560 if scored else 460)
+
+
+def mock_exam(base, ended=None, result=False, offer=None):
+    c = {"type": "MockExam", "Countdown": f"{base}/TopBar/Countdown", "TimeUp": f"{base}/TimeUp",
+         "Minutes": EXAM_MINUTES}
+    if ended:
+        c["Ended"] = ended
+    if result:
+        c["Result"] = f"{base}/TimeUp/Card/Result"
+    if offer:
+        c["Offer"] = offer
+    return c
+
+
 def practice_screen():
     base = "/App/PracticeScreen"
     pt = lambda op, arg=None: call(base, "PhotoTest", op, arg)
@@ -1231,12 +1262,13 @@ def practice_screen():
               "EndScreenShqip": f"{base}/EndInOrder", "nrQues": 20}
     # Mid-test the bar's "Kthehu" asks first; the start and end cards cover it and leave at once.
     # The title and the line under it name the test as its row does (PaperName on the row).
-    top = study_bar([confirm_open(LEAVE_TEST)], bar_titles(bar_x(False), "Test praktik", ""), extra=[
+    top = study_bar([confirm_open(LEAVE_TEST)], bar_titles(bar_x(False), "Test praktik", ""), extra=[countdown(), 
         # Shown by the test in the in-order mode only, where nothing is counted.
         obj("InOrder", rect((1, 0.5), (1, 0.5), (1, 0), (-32, -8), (420, 48)),
             [label("Të gjitha faqet, me radhë", 32, BAR_LINE, "right", wrap=False)], active=False)])
     # "‹ Mëparshmja" stays in both modes: a question answered comes back as it was answered.
-    leave = confirm_card(LEAVE_TEST, "Dëshiron ta lësh testin?", "Jo, vazhdo", "Po, dil", [back_to_lists()],
+    leave = confirm_card(LEAVE_TEST, "Dëshiron ta lësh testin?", "Jo, vazhdo", "Po, dil",
+                         [call(base, "MockExam", "Leave"), back_to_lists()],
                          "Përgjigjet e dhëna deri tani nuk ruhen.")
     bottom = obj("Bottom", bottom_strip(336), [image(WHITE)],
                  [answer_row(base, lambda k: pt("Answer", k)), answer_cover()]
@@ -1249,6 +1281,7 @@ def practice_screen():
     tint = {"type": "AnswerTint", "Buttons": [f"{base}/Bottom/Answers/{l}" for l in "ABCD"]}
     # Until the student starts, a card says what comes; it hides itself when pressed. It covers
     # the screen whole, so no earlier test's page shows through and no press reaches under it.
+    begin = [call(f"{base}/Starter", "ppp", "aaa"), call(f"{base}/Start", "AnimationController", "play", "hidden")]
     start = obj("Start", stretch(), [image("#F5F7FA"), control(), {"type": "AnimationController", "states": [
         {"name": "shown", "length": 0.0, "loop": False, "tracks": [], "events": []},
         {"name": "hidden", "length": 0.0, "loop": False, "events": [],
@@ -1257,9 +1290,10 @@ def practice_screen():
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -70), (-80, 90)), [label("Gati për testin?", 58, TEXT, "center", True)]),
             obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -180), (-120, 170)),
                 [label("Përgjigju çdo pyetjeje me A, B, C ose D. Përgjigjja kontrollohet menjëherë.", 36, SECONDARY, "center")]),
-            button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 220), (560, 130)),
-                   [call(f"{base}/Starter", "ppp", "aaa"),
-                    call(f"{base}/Start", "AnimationController", "play", "hidden")], size=42),
+            # The test as it comes, or "Si në provim": the same test on the paper's clock.
+            button("Go", "Fillo testin", rect((0.5, 0), (0.5, 0), (0.5, 0), (-205, 220), (370, 130)), begin, size=42),
+            button("Mock", "Si në provim", rect((0.5, 0), (0.5, 0), (0.5, 0), (205, 220), (370, 130)),
+                   begin + [call(base, "MockExam", "Start")], colour=LIGHT, text_colour=PRIMARY, size=42),
             button("Back", "Kthehu te lista", rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 60), (560, 130)),
                    [back_to_lists()], colour=LIGHT, text_colour=PRIMARY, size=40)])])
     gauge = obj("Gauge", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -300), (640, 36)), [image("#E5E7EB", 18)], [
@@ -1282,9 +1316,10 @@ def practice_screen():
          "tracks": [{"target": f"{base}/Page/Scroll/Page", "property": "active", "keys": [{"time": 0.0, "value": [1.0, 0.0, 0.0]}]}]}]}
     return obj("PracticeScreen", stretch(), [image("#F5F7FA"), fields, again, bar, tint, page_ends(base, False),
                                              {"type": "StepFit", "Viewer": base}, reviewer,
-                                             {"type": "StudyProgress", "Ended": f"{base}/End"}],
+                                             {"type": "StudyProgress", "Ended": f"{base}/End"},
+                                             mock_exam(base, ended=f"{base}/End", result=True)],
                [top, progress, paper_page(base, strip_top + STRIP_HEIGHT + 24)] + tools
-               + [bottom, start, end, end_in_order, review, starter, leave], active=False)
+               + [bottom, start, end, end_in_order, review, starter, time_up_card(True), leave], active=False)
 
 
 # The paper screen's tab strip: tabs 104 high, 20 from its top, with their tip under them.
@@ -1305,7 +1340,8 @@ def paper_screen():
               "target": f"{base}/Page/Scroll/Target", "ScrollView": f"{base}/Page/Scroll",
               "currentParent": f"{base}/Page/Scroll", "help": f"{base}/Bottom/Solution", "ex": f"{base}/Bottom/Question"}
     # The bar names the paper as its row does: the subject, and under it the session and year.
-    top = study_bar([back_to_lists()], bar_titles(bar_x(False), "Provime të kaluara", ""))
+    top = study_bar([call(base, "MockExam", "Leave"), back_to_lists()], bar_titles(bar_x(False), "Provime të kaluara", ""),
+                    extra=[countdown()])
     # Three tabs within the screen margins, the chosen one in the primary colour (PaperBar
     # paints them), and under them the chosen panel's tip.
     tab_w = (1080 - 2 * 48 - 2 * TAB_GAP) / 3
@@ -1324,6 +1360,10 @@ def paper_screen():
     strip_top = BAR_HEIGHT + TRACKS_HEIGHT
     page = paper_page(base, strip_top + STRIP_HEIGHT + 24)
     tools = tool_strip(base, strip_top, f"{base}/Page/Scroll/Page", step_zoom(base, "PhotoPytjet"))
+    # "Si në provim" in the tools' free place beside "Ekran i plotë".
+    tools[1]["children"].append(tool_button("Mock", "Si në provim", rect((0, 0.5), (0, 0.5), (0, 0.5),
+                                                                          (FULL_WIDTH + TOOL_GAP, 0), (TURN_WIDTH, TOOL)),
+                                            [call(base, "MockExam", "Start")], 32))
     bottom = obj("Bottom", bottom_strip(336), [image(WHITE)], [
         button("Solution", "Zgjidhja", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (420, 130)), [pv("Help")],
                colour=RIGHT, size=40),
@@ -1335,8 +1375,8 @@ def paper_screen():
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base},
-                                          {"type": "StudyProgress"}],
-               [top, tabs, page] + tools + [bottom, guide], active=False)
+                                          {"type": "StudyProgress"}, mock_exam(base, offer=f"{base}/Tools/Mock")],
+               [top, tabs, page] + tools + [bottom, guide, time_up_card(False)], active=False)
 
 
 SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen"]

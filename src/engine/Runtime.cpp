@@ -60,11 +60,15 @@ Runtime::Runtime(const RuntimeOptions& options)
       packs_(scheduler_, log_),
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
       settings_(files_.data_folder(), log_),
-      progress_(files_.data_folder(), log_),
+      progress_(files_.data_folder(), log_, [this] { return static_cast<std::int64_t>(clock_.wall_time()); }),
       screen_(log_),
       input_(log_),
       collation_(options.locale, log_),
       ads_(log_) {
+    if (options.wall_start)
+        clock_.set_wall_start(*options.wall_start);
+    else if (options.headless)
+        clock_.set_wall_start(static_cast<std::int64_t>(clock_.wall_time()));
     register_components(registry_);
     services_.log = &log_;
     services_.tasks = &scheduler_;

@@ -51,6 +51,9 @@ struct RuntimeOptions {
     std::string locale;
     // What the local ad service reports for its placement.
     LocalAds::Mode ads = LocalAds::Mode::Ready;
+    // The wall clock at the start (seconds since 1970), going on with the frame time; unset,
+    // a headless run starts from the system's whole second and a windowed one reads the system.
+    std::optional<std::int64_t> wall_start;
 };
 
 class Runtime {

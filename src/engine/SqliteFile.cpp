@@ -112,12 +112,13 @@ SqliteFile::Opened SqliteFile::open(const std::string& target, std::string& reas
     };
     // A store of a later version is left exactly as it is: checked before anything here writes
     // to the file (the journal mode below is written into its header).
+    int found = 0;
     if (schema_.version > 0) {
         sqlite3_stmt* version = nullptr;
         rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &version, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_step(version);
-        const int found = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
+        found = rc == SQLITE_ROW ? sqlite3_column_int(version, 0) : 0;
         sqlite3_finalize(version);
         if (rc != SQLITE_ROW) return fail(rc);
         if (found > schema_.version) {
@@ -152,6 +153,18 @@ SqliteFile::Opened SqliteFile::open(const std::string& target, std::string& reas
         return Opened::Corrupt;
     }
 
+    // A store of an earlier version is moved on a step at a time, each step whole or not at all.
+    // Version 0 is a file without the store (or a first start): `create` makes it.
+    for (int v = found; v > 0 && v < schema_.version && v - 1 < static_cast<int>(schema_.upgrades.size()); ++v) {
+        const std::string step = "BEGIN IMMEDIATE; " + schema_.upgrades[v - 1] + "; PRAGMA user_version = " +
+                                 std::to_string(v + 1) + "; COMMIT";
+        rc = sqlite3_exec(db_, step.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Opened r = fail(rc);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return r;
+        }
+    }
     for (const std::string& sql : schema_.create) {
         rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);

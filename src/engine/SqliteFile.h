@@ -24,6 +24,9 @@ public:
         // The schema's version (SQLite's user_version), 0 for a store without one. A file of a
         // later version is left as it is, and the store lasts for the run only.
         int version = 0;
+        // upgrades[k] moves a store of version k + 1 to the next: run in one transaction with
+        // the new version, before `create`, on a file of an earlier version than `version`.
+        std::vector<std::string> upgrades = {};
     };
     // Prepares what the store needs on the opened database: SQLITE_OK or the failing code. An
     // SQLITE_ERROR from it means the file holds something else under the store's names: the

@@ -16,10 +16,15 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress (item TEXT PRIMARY KEY NOT NULL, "
     "page INTEGER NOT NULL DEFAULT 0, pages INTEGER NOT NULL DEFAULT 0, "
     "best_right INTEGER NOT NULL DEFAULT 0, best_total INTEGER NOT NULL DEFAULT 0, best_at INTEGER NOT NULL DEFAULT 0, "
-    "last_right INTEGER NOT NULL DEFAULT 0, last_total INTEGER NOT NULL DEFAULT 0, last_at INTEGER NOT NULL DEFAULT 0) "
+    "last_right INTEGER NOT NULL DEFAULT 0, last_total INTEGER NOT NULL DEFAULT 0, last_at INTEGER NOT NULL DEFAULT 0, "
+    "deadline INTEGER NOT NULL DEFAULT 0) "
     "STRICT, WITHOUT ROWID";
 
-constexpr const char* kColumns = "item, page, pages, best_right, best_total, best_at, last_right, last_total, last_at";
+// Version 1 had no deadline.
+constexpr const char* kToVersion2 = "ALTER TABLE progress ADD COLUMN deadline INTEGER NOT NULL DEFAULT 0";
+
+constexpr const char* kColumns =
+    "item, page, pages, best_right, best_total, best_at, last_right, last_total, last_at, deadline";
 
 std::int64_t system_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -36,6 +41,7 @@ platform::Progress row_of(sqlite3_stmt* s) {
         p.best = platform::Score{sqlite3_column_int(s, 3), sqlite3_column_int(s, 4), sqlite3_column_int64(s, 5)};
     if (sqlite3_column_int(s, 7) > 0)
         p.last = platform::Score{sqlite3_column_int(s, 6), sqlite3_column_int(s, 7), sqlite3_column_int64(s, 8)};
+    p.deadline = sqlite3_column_int64(s, 9);
     return p;
 }
 
@@ -46,7 +52,7 @@ SqliteProgress::SqliteProgress(const fs::path& folder, platform::Log& log, Now n
       now_(now ? std::move(now) : Now(system_now)),
       file_(folder, log,
             {"Progress store", file_name, "progress lasts", "no progress",
-             {kCreateTable, "PRAGMA user_version = " + std::to_string(schema_version)}, schema_version},
+             {kCreateTable, "PRAGMA user_version = " + std::to_string(schema_version)}, schema_version, {kToVersion2}},
             [this](sqlite3* db) {
                 const std::string select = std::string("SELECT ") + kColumns + " FROM progress";
                 const std::string find = select + " WHERE item = ?1";
@@ -66,15 +72,19 @@ SqliteProgress::SqliteProgress(const fs::path& folder, platform::Log& log, Now n
                 const char* page =
                     "INSERT INTO progress (item, page, pages) VALUES (?1, ?2, ?3) "
                     "ON CONFLICT (item) DO UPDATE SET page = excluded.page, pages = excluded.pages";
+                const char* deadline =
+                    "INSERT INTO progress (item, deadline) VALUES (?1, ?2) "
+                    "ON CONFLICT (item) DO UPDATE SET deadline = excluded.deadline";
                 for (auto [sql, stmt] : {std::pair{find.c_str(), &find_}, std::pair{all.c_str(), &all_},
-                                         std::pair{page, &page_}, std::pair{score, &score_}}) {
+                                         std::pair{page, &page_}, std::pair{score, &score_},
+                                         std::pair{deadline, &deadline_}}) {
                     int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
                     if (rc != SQLITE_OK) return rc;
                 }
                 return SQLITE_OK;
             },
             [this] {
-                for (sqlite3_stmt** s : {&find_, &all_, &page_, &score_}) {
+                for (sqlite3_stmt** s : {&find_, &all_, &page_, &score_, &deadline_}) {
                     sqlite3_finalize(*s);
                     *s = nullptr;
                 }
@@ -156,6 +166,14 @@ void SqliteProgress::record_score(const std::string& item, std::int32_t right, s
         sqlite3_bind_int64(score_, 4, now_());
     }
     write(score_, item, "score");
+}
+
+void SqliteProgress::set_deadline(const std::string& item, std::int64_t deadline) {
+    // Ending a clock that does not run leaves the item as it was (and makes no row for it).
+    const auto p = find(item);
+    if ((p ? p->deadline : 0) == deadline) return;
+    if (deadline_) sqlite3_bind_int64(deadline_, 2, deadline);
+    write(deadline_, item, "deadline");
 }
 
 }  // namespace engine

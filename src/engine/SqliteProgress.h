@@ -18,7 +18,8 @@ namespace engine {
 class SqliteProgress final : public platform::ProgressStore {
 public:
     static constexpr const char* file_name = "progress.db";
-    static constexpr int schema_version = 1;
+    // 2: the deadline of a timed run.
+    static constexpr int schema_version = 2;
     using Now = std::function<std::int64_t()>;  // seconds since 1970, UTC
 
     // Opens (or creates) `folder`/progress.db as the settings store opens its file: a corrupt
@@ -32,6 +33,7 @@ public:
     const std::vector<platform::Progress>& all() const override { return rows_; }
     void record_page(const std::string& item, std::int32_t page, std::int32_t pages) override;
     void record_score(const std::string& item, std::int32_t right, std::int32_t total) override;
+    void set_deadline(const std::string& item, std::int64_t deadline) override;
     std::uint64_t revision() const override { return revision_; }
 
     const std::filesystem::path& path() const { return file_.path(); }
@@ -50,6 +52,7 @@ private:
     sqlite3_stmt* all_ = nullptr;
     sqlite3_stmt* page_ = nullptr;
     sqlite3_stmt* score_ = nullptr;
+    sqlite3_stmt* deadline_ = nullptr;
     SqliteFile file_;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Frame time as the frame loop sees it.
+// Frame time as the frame loop sees it, and the wall clock.
 #include <cstdint>
 
 namespace platform {
@@ -12,6 +12,9 @@ public:
     // Seconds since the scene started.
     virtual double time() const = 0;
     virtual std::int64_t frame_count() const = 0;
+    // Seconds since 1970, UTC: time that goes on while the app is closed, for what must last
+    // across runs (a timed exam's deadline).
+    virtual double wall_time() const = 0;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // What a student has done with each item of study (a lesson, a quiz, a practice test, an exam
-// paper), kept across runs: the last page read and the best and the last score with their
-// dates. Items are named by their list rows.
+// paper), kept across runs: the last page read, the best and the last score with their
+// dates, and the deadline of a timed run under way. Items are named by their list rows.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,8 @@ struct Progress {
     std::int32_t page = 0;   // the last page read, from 1; 0 before any
     std::int32_t pages = 0;  // the item's pages when it was read
     std::optional<Score> best, last;
+    // When a timed run of the item ends (seconds since 1970, UTC); 0 while none runs.
+    std::int64_t deadline = 0;
     // Read to its last page at least once.
     bool read() const { return pages > 0 && page >= pages; }
 };
@@ -34,6 +36,8 @@ public:
     // A finished run: the last score, and the best one when it is better than the best so far
     // (a larger share of right answers; the earlier one is kept on a tie).
     virtual void record_score(const std::string& item, std::int32_t right, std::int32_t total) = 0;
+    // Starts a timed run's clock (the wall time it ends at), or with 0 ends it.
+    virtual void set_deadline(const std::string& item, std::int64_t deadline) = 0;
     // Grows with every change: a reader that saw this number has seen everything.
     virtual std::uint64_t revision() const = 0;
 };

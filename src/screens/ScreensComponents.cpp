@@ -5,6 +5,7 @@
 #include "screens/Holder.h"
 #include "screens/JoinedText.h"
 #include "screens/MistakeReview.h"
+#include "screens/MockExam.h"
 #include "screens/PageEnds.h"
 #include "screens/PageView.h"
 #include "screens/PaperBar.h"
@@ -43,6 +44,7 @@ void register_screens_components(platform::Registry& r) {
     r.add<StepFit>();
     r.add<JoinedText>();
     r.add<MistakeReview>();
+    r.add<MockExam>();
     r.add<Holder>();
     r.add<ppp>();
     r.add<PinchZoom>();

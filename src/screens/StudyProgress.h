@@ -19,6 +19,8 @@ public:
 
     // The item the next run of this screen is for (the row's name).
     void Open(std::string item);
+    // The item this screen is open for; empty before a row opened it.
+    const std::string& item() const { return item_; }
     // Shows the page the item was left at.
     void GoBack();
     void frame() override;

@@ -110,7 +110,8 @@ TEST(Tour, OpensEveryStudyModeFromItsRowOnAnEmptyDataFolder) {
                              "exam-tabs.png", "exam-builtin-solution.png", "about.png", "tutorial.png", "night.png",
                              "page-pinch.png",
                              "lesson-landscape.png", "quiz-landscape.png", "quiz-again.png", "lesson-last.png",
-                             "exam-last.png", "lesson-resume.png", "progress-lessons.png", "progress-badges.png", "storage.png"})
+                             "exam-last.png", "lesson-resume.png", "progress-lessons.png", "progress-badges.png", "storage.png",
+                             "mock-exam.png"})
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / "tour" / shot)) << shot;
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,6 @@
 // The progress store: pages and scores kept across runs in a file of their own, the best score
 // by its share of right answers, a damaged file set aside without touching the settings, and a
-// file of a later schema left as it is.
+// file of a later schema left as it is, one of the first schema moved on with its rows.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -143,7 +143,7 @@ TEST(SqliteProgress, AStoreOfALaterSchemaIsLeftAsItIsAndTheRunKeepsItsProgressIn
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         for (const char* sql : {"CREATE TABLE progress (item TEXT PRIMARY KEY, streak INTEGER)",
-                                "INSERT INTO progress VALUES ('mat-kuiz-1', 3)", "PRAGMA user_version = 2"})
+                                "INSERT INTO progress VALUES ('mat-kuiz-1', 3)", "PRAGMA user_version = 3"})
             ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(db);
     }
@@ -152,7 +152,7 @@ TEST(SqliteProgress, AStoreOfALaterSchemaIsLeftAsItIsAndTheRunKeepsItsProgressIn
         Store s(folder.path);
         ASSERT_EQ(s.log.lines().size(), 1u);
         EXPECT_EQ(s.log.lines()[0], "W: Progress store: cannot use " + file.string() +
-                                        " (written by a later version of the app, schema 2); progress lasts for this run only");
+                                        " (written by a later version of the app, schema 3); progress lasts for this run only");
         EXPECT_TRUE(s.progress.path().empty());
         s.progress.record_score("mat-kuiz-1", 5, 10);
         EXPECT_EQ(s.progress.find("mat-kuiz-1")->best->right, 5);
@@ -167,6 +167,62 @@ TEST(SqliteProgress, AStoreOfALaterSchemaIsLeftAsItIsAndTheRunKeepsItsProgressIn
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &v, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(v), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(v, 0), engine::SqliteProgress::schema_version);
+    sqlite3_finalize(v);
+    sqlite3_close(db);
+}
+
+TEST(SqliteProgress, AStoreOfTheFirstSchemaIsMovedOnWithItsRowsAndThenKeepsDeadlines) {
+    Folder folder;
+    const fs::path file = folder.path / engine::SqliteProgress::file_name;
+    {
+        // The first schema, as its version wrote it.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        for (const char* sql :
+             {"CREATE TABLE progress (item TEXT PRIMARY KEY NOT NULL, page INTEGER NOT NULL DEFAULT 0, "
+              "pages INTEGER NOT NULL DEFAULT 0, best_right INTEGER NOT NULL DEFAULT 0, best_total INTEGER NOT NULL DEFAULT 0, "
+              "best_at INTEGER NOT NULL DEFAULT 0, last_right INTEGER NOT NULL DEFAULT 0, last_total INTEGER NOT NULL DEFAULT 0, "
+              "last_at INTEGER NOT NULL DEFAULT 0) STRICT, WITHOUT ROWID",
+              "INSERT INTO progress VALUES ('mat-A-tetor-2021-1', 3, 6, 0, 0, 0, 0, 0, 0)",
+              "INSERT INTO progress VALUES ('mat-kuiz-1', 0, 0, 12, 14, 500, 9, 14, 700)", "PRAGMA user_version = 1"})
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    {
+        Store s(folder.path);
+        EXPECT_TRUE(s.log.lines().empty()) << s.log.lines()[0];
+        EXPECT_EQ(s.progress.path(), file);
+        ASSERT_EQ(s.progress.all().size(), 2u);
+        const auto lesson = s.progress.find("mat-A-tetor-2021-1");
+        ASSERT_TRUE(lesson);
+        EXPECT_EQ(lesson->page, 3);
+        EXPECT_EQ(lesson->pages, 6);
+        EXPECT_EQ(lesson->deadline, 0);
+        const auto quiz = s.progress.find("mat-kuiz-1");
+        ASSERT_TRUE(quiz && quiz->best && quiz->last);
+        EXPECT_EQ(quiz->best->right, 12);
+        EXPECT_EQ(quiz->best->at, 500);
+        EXPECT_EQ(quiz->last->right, 9);
+        EXPECT_EQ(quiz->last->at, 700);
+        s.progress.set_deadline("mat-kuiz-1", 9000);
+        s.progress.set_deadline("mat-2019-qershor", 12000);
+        // Ending a clock that never ran makes no row.
+        s.progress.set_deadline("mat-2020-gusht", 0);
+        EXPECT_EQ(s.progress.all().size(), 3u);
+    }
+    Store s(folder.path);
+    EXPECT_TRUE(s.log.lines().empty());
+    EXPECT_EQ(s.progress.find("mat-kuiz-1")->deadline, 9000);
+    EXPECT_EQ(s.progress.find("mat-kuiz-1")->best->right, 12);
+    EXPECT_EQ(s.progress.find("mat-2019-qershor")->deadline, 12000);
+    s.progress.set_deadline("mat-2019-qershor", 0);
+    EXPECT_EQ(s.progress.find("mat-2019-qershor")->deadline, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* v = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &v, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(v), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(v, 0), 2);
     sqlite3_finalize(v);
     sqlite3_close(db);
 }

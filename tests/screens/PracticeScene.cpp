@@ -69,7 +69,8 @@ std::string practice_scene(const PracticePaper& p) {
 ]})";
 }
 
-PracticeScreen::PracticeScreen(const PracticePaper& p) {
+PracticeScreen::PracticeScreen(const PracticePaper& p, const std::function<void(engine::RuntimeOptions&)>& adjust)
+    : t(adjust) {
     for (int k = 0; k < p.pages; ++k) write_file(t.builtins / (page_name(k) + ".png"), png_header_only(1000, 1500));
     t.load(practice_scene(p));
     test = t.at("/Practice/Test").get<PhotoTest>();

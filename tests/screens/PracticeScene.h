@@ -2,6 +2,7 @@
 // A small practice test screen for tests: the test with its scroll view, target frame, four
 // answer buttons (a ring and a letter each, the ring coloured by the test), answer panels, both
 // end screens and the controls bound to its paging, start and zoom steps.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct PracticePaper {
     bool in_order = false;
     int nrQues = 3;
     // Extra top-level objects, as scene JSON with a leading ", ".
-    std::string extra;
+    std::string extra = {};
 };
 
 std::string practice_scene(const PracticePaper& p);
@@ -27,7 +28,8 @@ struct PracticeScreen {
     TestRuntime t;
     PhotoTest* test = nullptr;
 
-    explicit PracticeScreen(const PracticePaper& p);
+    // `adjust` changes the runtime's options, as TestRuntime's does.
+    explicit PracticeScreen(const PracticePaper& p, const std::function<void(engine::RuntimeOptions&)>& adjust = nullptr);
 
     // Presses controls by name: "Next", "Prev", "Start", "ZoomIn", "ZoomOut", or "A" to "D".
     // False on a script error.
