@@ -709,7 +709,9 @@ def paper_generators(manifest, records):
             continue
         name = f"Paper-{code}"
         templates.append(paper_template(code, name))
-        testet = [{**r, "Linku": manifest["base_url"] + r["Linku"]} for r in by_subject[code]]
+        # A paper's time ("Koha", minutes) is the mock exam's, not the generator's: it stays here.
+        testet = [{**{k: v for k, v in r.items() if k != "Koha"}, "Linku": manifest["base_url"] + r["Linku"]}
+                  for r in by_subject[code]]
         gen = f"Papers-{code}"
         generators.append(obj(gen, None, [{"type": "Geneator", "pref": f"{AUTHORING}/Templates/{name}", "Testet": testet}]))
         calls += ["--call", f"{AUTHORING}/{gen}", "Geneator.Generate"]
@@ -1238,9 +1240,20 @@ def time_up_card(scored):
                     end_buttons(None, [back_to_lists()]), height=560 if scored else 460)
 
 
-def mock_exam(base, ended=None, result=False, offer=None):
+# The papers' own times, "row=minutes", from their authoring records (main fills it).
+PAPER_TIMES = []
+
+
+def paper_times(manifest, records):
+    # Each record with a time ("Koha", minutes) gives it to the row its link makes.
+    links = {p["link_path"]: p for p in manifest["packs"] if p["kind"] == "paper" and p["entry"] == "FilesSet"}
+    return [f"{links[r['Linku']]['file'].split('/')[-1]}={int(r['Koha'])}" for r in records
+            if "Koha" in r and r["Linku"] in links]
+
+
+def mock_exam(base, ended=None, result=False, offer=None, times=()):
     c = {"type": "MockExam", "Countdown": f"{base}/TopBar/Countdown", "TimeUp": f"{base}/TimeUp",
-         "Minutes": EXAM_MINUTES}
+         "Minutes": EXAM_MINUTES, "Times": list(times)}
     if ended:
         c["Ended"] = ended
     if result:
@@ -1375,7 +1388,7 @@ def paper_screen():
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base},
-                                          {"type": "StudyProgress"}, mock_exam(base, offer=f"{base}/Tools/Mock")],
+                                          {"type": "StudyProgress"}, mock_exam(base, offer=f"{base}/Tools/Mock", times=PAPER_TIMES)],
                [top, tabs, page] + tools + [bottom, guide, time_up_card(False)], active=False)
 
 
@@ -1515,6 +1528,7 @@ def loading_overlay():
 
 
 def main(manifest, records):
+    PAPER_TIMES[:] = paper_times(manifest, records)
     start = obj("StartScreen", stretch(), [image("#F5F7FA")], [
         obj("Hero", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, 380), (-96, 560)), [image(PRIMARY, 48)], [
             obj("Title", rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-80, 170)), [label("provim", 128, WHITE, "center", True)]),

@@ -1,5 +1,6 @@
 #include "screens/MockExam.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -41,6 +42,19 @@ void MockExam::show_running(bool running) {
     shown_.clear();
 }
 
+std::int32_t MockExam::minutes_for(const std::vector<std::string>& times, const std::string& item, std::int32_t minutes) {
+    for (const std::string& t : times) {
+        const std::size_t eq = t.rfind('=');
+        if (eq == std::string::npos || t.compare(0, eq, item) != 0 || eq != item.size()) continue;
+        std::int32_t m = 0;
+        const char* first = t.data() + eq + 1;
+        const char* last = t.data() + t.size();
+        // A time that is not a whole number of minutes, or none, leaves the item to the default.
+        if (auto [end, ec] = std::from_chars(first, last, m); ec == std::errc() && end == last && m > 0) return m;
+    }
+    return minutes > 0 ? minutes : default_minutes;
+}
+
 void MockExam::Start() {
     const std::string it = item();
     if (it.empty()) return (void)not_set("Start", "the item (StudyProgress.Open)");
@@ -53,7 +67,7 @@ void MockExam::Start() {
     if (p && p->deadline > wall) {
         deadline_ = p->deadline;
     } else {
-        const std::int32_t minutes = Minutes > 0 ? Minutes : default_minutes;
+        const std::int32_t minutes = minutes_for(Times, it, Minutes);
         deadline_ = static_cast<std::int64_t>(std::floor(wall)) + std::int64_t{minutes} * 60;
         store->set_deadline(it, deadline_);
     }
@@ -120,6 +134,7 @@ void MockExam::describe(platform::Describe<MockExam>& d) {
         .field<&MockExam::TimeUp>("TimeUp")
         .field<&MockExam::Result>("Result")
         .field<&MockExam::Ended>("Ended")
+        .field<&MockExam::Times>("Times")
         .field<&MockExam::Minutes>("Minutes")
         .op<&MockExam::Start>("Start")
         .op<&MockExam::Leave>("Leave");

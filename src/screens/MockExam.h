@@ -8,6 +8,7 @@
 // The item is the one the screen's StudyProgress was opened for.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -23,7 +24,10 @@ public:
     platform::SceneObject* Result = nullptr;
     // The run's own end: once it shows, the clock is over.
     platform::SceneObject* Ended = nullptr;
-    // The paper's time.
+    // The time of the items that have their own, from the papers' authoring data: "item=minutes"
+    // each ("mat-2021-qershor=150"); any other item has `Minutes`.
+    std::vector<std::string> Times;
+    // The time of the items without one of their own.
     std::int32_t Minutes = default_minutes;
 
     static constexpr std::int32_t default_minutes = 150;
@@ -37,6 +41,8 @@ public:
     static std::string countdown_text(double seconds_left);
     // "7 përgjigje të sakta nga 20".
     static std::string result_text(std::int32_t right, std::int32_t total);
+    // The minutes `item` is given: its entry in `times`, else `minutes` (else the default).
+    static std::int32_t minutes_for(const std::vector<std::string>& times, const std::string& item, std::int32_t minutes);
 
     static void describe(platform::Describe<MockExam>& d);
 

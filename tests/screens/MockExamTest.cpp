@@ -90,6 +90,24 @@ TEST(MockExam, TheCountdownShowsHoursMinutesAndSecondsLeftCountedUp) {
     for (const auto& [left, text] : cases) EXPECT_EQ(MockExam::countdown_text(left), text) << left;
 }
 
+TEST(MockExam, AnItemWithATimeOfItsOwnHasItAndEveryOtherTheScreensOrTheDefault) {
+    const std::vector<std::string> times = {"mat-2021-qershor=150", "tik-2021-qershor=120", "shq=90x", "bad", "=60",
+                                            "mat-2021=0"};
+    const struct {
+        const char* item;
+        std::int32_t minutes, expected;
+    } cases[] = {
+        {"tik-2021-qershor", 150, 120},
+        {"mat-2021-qershor", 100, 150},
+        {"mat-2021", 100, 100},      // a time of 0 is none
+        {"shq", 100, 100},           // not a whole number
+        {"tik-2021-qershor-x", 100, 100},  // a name that only begins like one
+        {"", 100, 60},               // an empty name is a name
+        {"other", 0, MockExam::default_minutes},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MockExam::minutes_for(times, c.item, c.minutes), c.expected) << c.item;
+}
+
 TEST(MockExam, TheClockCountsDownAndAtZeroShowsTheCardAndKeepsTheScoreSoFarOnce) {
     Timed s(kWall, {}, 2);
     EXPECT_FALSE(s.counting());
