@@ -1,0 +1,113 @@
+// The search index on the demo's own words: every text of the demo content (its lessons, quizzes
+// and papers, content/texts) laid out as pages of about 120 words in packs of 100 pages, three
+// times over (about the index of a phone that holds the demo and two years more), then searched
+// for what a student looks for, against the frame budget of 16.7 ms; and a 100-page pack indexed.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "engine/LogHub.h"
+#include "engine/SqliteSearch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using nlohmann::json;
+
+fs::path g_dir;
+std::vector<std::vector<engine::SearchPage>> g_packs;
+double g_search_median_ms = -1;
+
+void strings_of(const json& j, std::vector<std::string>& out) {
+    if (j.is_string()) out.push_back(j.get<std::string>());
+    else if (j.is_array() || j.is_object())
+        for (const json& v : j) strings_of(v, out);
+}
+
+// The demo's words as pages of about 120 words, in packs of 100 pages.
+void make_pages() {
+    std::vector<std::string> words;
+    for (const char* subject : {"mat", "shq", "tik", "common"}) {
+        std::vector<std::string> texts;
+        strings_of(json::parse(std::ifstream(fs::path(PROVIM_DEMO_TEXTS_DIR) / (std::string(subject) + ".json"))), texts);
+        for (const std::string& t : texts) {
+            std::size_t at = 0;
+            while (at < t.size()) {
+                std::size_t end = t.find(' ', at);
+                if (end == std::string::npos) end = t.size();
+                if (end > at) words.push_back(t.substr(at, end - at));
+                at = end + 1;
+            }
+        }
+    }
+    const char* const kinds[] = {"lesson", "quiz", "practice", "paper"};
+    const char* const subjects[] = {"mat", "shq", "tik"};
+    std::size_t w = 0;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t total = 0; total < words.size();) {
+            std::vector<engine::SearchPage> pack;
+            for (int p = 0; p < 100 && total < words.size(); ++p) {
+                engine::SearchPage page{kinds[g_packs.size() % 4], subjects[g_packs.size() % 3], p, ""};
+                for (int k = 0; k < 120; ++k, ++total) page.text += (k ? " " : "") + words[(w++) % words.size()];
+                pack.push_back(std::move(page));
+            }
+            g_packs.push_back(std::move(pack));
+        }
+}
+
+void BM_SearchTheIndex(benchmark::State& state) {
+    engine::LogHub log;
+    const fs::path folder = g_dir / "search";
+    fs::remove_all(folder);
+    engine::SqliteSearch index(folder, log);
+    for (std::size_t k = 0; k < g_packs.size(); ++k) index.index_pack("pack-" + std::to_string(k), "d", g_packs[k]);
+    const char* const queries[] = {"dallori", "Pitagora", "ekuacion dytë", "fuqise", "algoritmet", "figura letrare"};
+    std::vector<double> times;
+    std::size_t hits = 0, n = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        hits += index.search(queries[n++ % std::size(queries)]).size();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(times.back());
+    }
+    std::sort(times.begin(), times.end());
+    g_search_median_ms = times[times.size() / 2] * 1e3;
+    state.counters["median_ms"] = g_search_median_ms;
+    state.counters["pages"] = static_cast<double>(g_packs.size() * 100);
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(n);
+}
+BENCHMARK(BM_SearchTheIndex)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_IndexAPackOf100Pages(benchmark::State& state) {
+    engine::LogHub log;
+    const fs::path folder = g_dir / "fill";
+    fs::remove_all(folder);
+    engine::SqliteSearch index(folder, log);
+    for (auto _ : state) index.index_pack("pack", "d", g_packs.front());
+}
+BENCHMARK(BM_IndexAPackOf100Pages)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    g_dir = fs::temp_directory_path() / ("provim-search-bench-" + std::to_string(::getpid()));
+    fs::create_directories(g_dir);
+    make_pages();
+    bench_report::KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    fs::remove_all(g_dir);
+    const bool all = bench_report::print_goals(
+        {{"a search of the index (median) / one frame of 16.7 ms", g_search_median_ms < 0 ? -1 : g_search_median_ms / 16.7,
+          0.5, true}});
+    return all ? 0 : 1;
+}
