@@ -28,17 +28,19 @@ bool get_int(const json& o, const char* key, int min, int& out, std::string& err
 }  // namespace
 
 std::string write_page_text(const std::vector<PageTextPage>& pages) {
-    json out = {{"format", "provim-page-text"}, {"version", page_text_version}, {"language", "sqi"}};
-    json list = json::array();
+    // Keys in the documented order, for a reader of the file.
+    using ordered = nlohmann::ordered_json;
+    ordered out = {{"format", "provim-page-text"}, {"version", page_text_version}, {"language", "sqi"}};
+    ordered list = ordered::array();
     for (const auto& p : pages) {
-        json words = json::array();
+        ordered words = ordered::array();
         for (const auto& w : p.words)
             words.push_back({{"text", w.text}, {"x", w.x}, {"y", w.y}, {"w", w.w}, {"h", w.h}, {"line", w.line}});
         list.push_back({{"entry", p.entry}, {"width", p.width}, {"height", p.height}, {"words", std::move(words)}});
     }
     out["pages"] = std::move(list);
     // Replace, not throw, on bytes that are not UTF-8: a recogniser's output is outside input too.
-    return out.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    return out.dump(-1, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
 
 bool parse_page_text(std::string_view text, std::vector<PageTextPage>& pages, std::string& error,

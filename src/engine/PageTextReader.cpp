@@ -51,10 +51,11 @@ bool PageTextReader::read(const Pixels& pixels, PageTextPage& page, std::string&
     page.words.clear();
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     int line = -1;
+    bool line_start = true;  // lines are counted by the words kept, so a line of none leaves no gap
     if (it) {
         do {
             if (it->Empty(tesseract::RIL_WORD)) continue;
-            if (line < 0 || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) ++line;
+            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) line_start = true;
             std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
             int l = 0, t = 0, r = 0, b = 0;
             if (!text || !*text.get() || !it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b)) continue;
@@ -65,6 +66,11 @@ bool PageTextReader::read(const Pixels& pixels, PageTextPage& page, std::string&
             b = std::clamp(b, t, pixels.height);
             PageTextWord w;
             w.text = text.get();
+            // A rule or a smudge can come back as white space alone: no word.
+            const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+            while (!w.text.empty() && space(w.text.back())) w.text.pop_back();
+            w.text.erase(w.text.begin(), std::find_if_not(w.text.begin(), w.text.end(), space));
+            if (w.text.empty()) continue;
             // Cut an overlong word at a character boundary, within the asset's bound.
             std::size_t keep = std::min(w.text.size(), PageTextLimits{}.max_word_bytes);
             if (keep < w.text.size())
@@ -75,6 +81,8 @@ bool PageTextReader::read(const Pixels& pixels, PageTextPage& page, std::string&
             w.y = t;
             w.w = r - l;
             w.h = b - t;
+            if (line_start) ++line;
+            line_start = false;
             w.line = line;
             page.words.push_back(std::move(w));
         } while (it->Next(tesseract::RIL_WORD));
