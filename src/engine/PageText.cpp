@@ -43,9 +43,10 @@ std::string write_page_text(const std::vector<PageTextPage>& pages) {
     return out.dump(-1, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
 
-bool parse_page_text(std::string_view text, std::vector<PageTextPage>& pages, std::string& error,
-                     const PageTextLimits& limits) {
-    pages.clear();
+namespace {
+
+bool parse_into(std::string_view text, std::vector<PageTextPage>& pages, std::string& error,
+                const PageTextLimits& limits) {
     if (text.size() > limits.max_bytes) {
         error = std::to_string(text.size()) + " bytes, more than the limit of " + std::to_string(limits.max_bytes);
         return false;
@@ -149,6 +150,18 @@ bool parse_page_text(std::string_view text, std::vector<PageTextPage>& pages, st
         }
         pages.push_back(std::move(page));
     }
+    return true;
+}
+
+}  // namespace
+
+bool parse_page_text(std::string_view text, std::vector<PageTextPage>& pages, std::string& error,
+                     const PageTextLimits& limits) {
+    // A refused asset leaves nothing half read behind.
+    std::vector<PageTextPage> read;
+    pages.clear();
+    if (!parse_into(text, read, error, limits)) return false;
+    pages = std::move(read);
     return true;
 }
 
