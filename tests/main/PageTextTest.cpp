@@ -202,3 +202,14 @@ TEST(PageText, CheckAcceptsAMatchingAssetAndNamesWhatIsWrongWithABadOne) {
         fs::remove_all(dir);
     }
 }
+
+TEST(PageText, OnlyThePackToolLinksTheRecogniser) {
+    // Reading page text is a build-time concern: the app and the authoring tool stay without it.
+    for (const char* program : {PROVIM_BINARY, PROVIM_AUTHOR_BINARY}) {
+        Outcome r = run_program(std::string("ldd ") + program);
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_EQ(r.out.find("libtesseract"), std::string::npos) << program << ":\n" << r.out;
+    }
+    Outcome pack = run_program(std::string("ldd ") + PROVIM_PACK_BINARY);
+    EXPECT_NE(pack.out.find("libtesseract"), std::string::npos) << pack.out;
+}
