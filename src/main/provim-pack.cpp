@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,26 +201,27 @@ int check_page_text(const std::string& path, const engine::ZipPack& pack) {
         return 1;
     }
     int problems = 0;
-    std::vector<std::string> seen;
+    // Looked up by name: a pack may have 16,384 pages.
+    std::map<std::string, std::size_t> image_of;
+    for (const auto& e : pack.entries())
+        if (e.image) image_of.emplace(e.entry_name, e.image_index);
+    std::set<std::string> seen;
     std::size_t words = 0;
     for (const auto& page : pages) {
         const std::string shown = label + ": page \"" + engine::printable_name(page.entry) + "\"";
         words += page.words.size();
-        if (std::find(seen.begin(), seen.end(), page.entry) != seen.end()) {
+        if (!seen.insert(page.entry).second) {
             fail(path, shown + " is listed twice");
             ++problems;
             continue;
         }
-        seen.push_back(page.entry);
-        const auto& entries = pack.entries();
-        auto it = std::find_if(entries.begin(), entries.end(),
-                               [&](const engine::ZipPack::Entry& e) { return e.image && e.entry_name == page.entry; });
-        if (it == entries.end()) {
+        auto it = image_of.find(page.entry);
+        if (it == image_of.end()) {
             fail(path, shown + " names no image of the pack");
             ++problems;
             continue;
         }
-        const auto& img = pack.images()[it->image_index];
+        const auto& img = pack.images()[it->second];
         if (img.width() != page.width || img.height() != page.height) {
             fail(path, shown + " is " + std::to_string(page.width) + "x" + std::to_string(page.height) +
                            " but the image is " + std::to_string(img.width()) + "x" + std::to_string(img.height()));
