@@ -141,6 +141,7 @@ ZipPack::Opened ZipPack::open(const std::string& path, TextFault on_text_fault) 
         if (e.directory) continue;
         std::string file = file_name_of(e.name);
         Entry entry;
+        entry.entry_name = e.name;
         if (is_image_name(file)) {
             ImageSize size;
             std::string header_fault;

@@ -22,6 +22,7 @@ public:
     struct Entry {
         bool image = false;
         std::string name;
+        std::string entry_name;       // as the archive spells it, folders and extension included
         std::size_t image_index = 0;  // into images(), for images
         std::size_t text_bytes = 0;   // for text assets
     };

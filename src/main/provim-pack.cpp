@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/ImageDecoder.h"
 #include "engine/ImageHeader.h"
 #include "engine/PackWriter.h"
+#include "engine/PageText.h"
+#include "engine/PageTextReader.h"
 #include "engine/ZipArchive.h"
 #include "engine/ZipPack.h"
 #include "packs/PageNames.h"
@@ -24,9 +28,11 @@ namespace fs = std::filesystem;
 const char* usage =
     "usage: provim-pack build DIR OUT   pack the images (.png, .jpg, .jpeg) and .txt files directly\n"
     "                                   in DIR, in byte order of their names, into the pack OUT\n"
+    "       provim-pack build --ocr DIR OUT the same, and read the words of every image into the\n"
+    "                                   page-text asset page-text.json (language sqi)\n"
     "       provim-pack list PACK       one line per entry: \"image NAME WIDTHxHEIGHT\" or \"text NAME BYTES\"\n"
     "       provim-pack check PACK      decode every image whole, count pages and help or solution pages,\n"
-    "                                   and parse pikat.txt when the pack has one\n"
+    "                                   and parse pikat.txt and page-text.json when the pack has them\n"
     "       provim-pack --help\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 bad arguments.\n";
 
@@ -58,7 +64,31 @@ std::time_t mtime_of(const fs::path& p) {
     return ::stat(p.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
-int build(const std::string& dir, const std::string& out) {
+// The words of every image entry, in the pack's order, as the page-text asset.
+bool read_page_text(const std::vector<engine::PackEntry>& entries, engine::PackEntry& asset, std::string& file,
+                    std::string& error) {
+    engine::PageTextReader reader;
+    if (!reader.open("sqi", error)) return false;
+    std::vector<engine::PageTextPage> pages;
+    for (const auto& e : entries) {
+        if (!e.store) continue;  // the images
+        file = e.name;
+        engine::Pixels pixels;
+        if (!engine::decode_image(e.bytes.data(), e.bytes.size(), pixels, error)) return false;
+        engine::PageTextPage page;
+        page.entry = e.name;
+        if (!reader.read(pixels, page, error)) return false;
+        pages.push_back(std::move(page));
+    }
+    const std::string text = engine::write_page_text(pages);
+    asset.name = engine::page_text_entry;
+    asset.bytes.assign(text.begin(), text.end());
+    asset.store = false;
+    asset.mtime = 0;
+    return true;
+}
+
+int build(const std::string& dir, const std::string& out, bool ocr) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return fail(dir, "not a folder");
     std::vector<std::string> names;
@@ -109,8 +139,23 @@ int build(const std::string& dir, const std::string& out) {
     }
     if (entries.empty()) return fail(dir, "no images or .txt files in the folder");
     std::string error;
+    std::size_t words = 0;
+    if (ocr) {
+        engine::PackEntry asset;
+        std::string file = dir;
+        if (!read_page_text(entries, asset, file, error))
+            return fail(file == dir ? dir : (fs::path(dir) / file).string(), "page text: " + error);
+        std::vector<engine::PageTextPage> pages;
+        const std::string text(asset.bytes.begin(), asset.bytes.end());
+        // What build writes must pass check.
+        if (!engine::parse_page_text(text, pages, error)) return fail(out, "page text: " + error);
+        for (const auto& p : pages) words += p.words.size();
+        entries.push_back(std::move(asset));
+    }
     if (!engine::write_pack(out, entries, error)) return fail(out, error);
-    std::cout << "wrote " << out << ": " << images << " images, " << texts << " text files\n";
+    std::cout << "wrote " << out << ": " << images << " images, " << texts << " text files";
+    if (ocr) std::cout << ", page text of " << images << " images (" << words << " words)";
+    std::cout << "\n";
     return 0;
 }
 
@@ -133,6 +178,58 @@ int list(const std::string& path) {
         }
     }
     return 0;
+}
+
+// The page-text asset against the pack's images: each page names an image entry, once, with
+// that image's size. An image without a page is allowed (a pack built without it, say).
+int check_page_text(const std::string& path, const engine::ZipPack& pack) {
+    std::string fault;
+    auto text = pack.text(engine::page_text_entry, fault);
+    const std::string label = engine::page_text_entry;
+    if (!text) {
+        if (fault.empty()) {
+            std::cout << label << ": none\n";
+            return 0;
+        }
+        fail(path, label + ": " + fault);
+        return 1;
+    }
+    std::vector<engine::PageTextPage> pages;
+    std::string error;
+    if (!engine::parse_page_text(*text, pages, error)) {
+        fail(path, label + ": " + error);
+        return 1;
+    }
+    int problems = 0;
+    // Looked up by name: a pack may have 16,384 pages.
+    std::map<std::string, std::size_t> image_of;
+    for (const auto& e : pack.entries())
+        if (e.image) image_of.emplace(e.entry_name, e.image_index);
+    std::set<std::string> seen;
+    std::size_t words = 0;
+    for (const auto& page : pages) {
+        const std::string shown = label + ": page \"" + engine::printable_name(page.entry) + "\"";
+        words += page.words.size();
+        if (!seen.insert(page.entry).second) {
+            fail(path, shown + " is listed twice");
+            ++problems;
+            continue;
+        }
+        auto it = image_of.find(page.entry);
+        if (it == image_of.end()) {
+            fail(path, shown + " names no image of the pack");
+            ++problems;
+            continue;
+        }
+        const auto& img = pack.images()[it->second];
+        if (img.width() != page.width || img.height() != page.height) {
+            fail(path, shown + " is " + std::to_string(page.width) + "x" + std::to_string(page.height) +
+                           " but the image is " + std::to_string(img.width()) + "x" + std::to_string(img.height()));
+            ++problems;
+        }
+    }
+    std::cout << label << ": " << pages.size() << " of " << pack.images().size() << " images, " << words << " words\n";
+    return problems;
 }
 
 int check(const std::string& path) {
@@ -191,6 +288,7 @@ int check(const std::string& path) {
     } else {
         std::cout << "pikat.txt: none\n";
     }
+    problems += check_page_text(path, *opened.pack);
     if (problems) {
         std::cerr << "provim-pack: " << path << ": " << problems << (problems == 1 ? " problem\n" : " problems\n");
         return 1;
@@ -210,12 +308,20 @@ int main(int argc, char** argv) {
     }
     if (args.empty()) return bad_arguments("a command is required");
     const std::string& command = args[0];
+    bool ocr = false;
+    if (command == "build") {
+        auto flag = std::find(args.begin() + 1, args.end(), "--ocr");
+        if (flag != args.end()) {
+            ocr = true;
+            args.erase(flag);
+        }
+    }
     const std::size_t want = command == "build" ? 3 : (command == "list" || command == "check") ? 2 : 0;
     if (want == 0) return bad_arguments("unknown command " + command);
     if (args.size() != want) return bad_arguments(command + " takes " + std::to_string(want - 1) + " argument" + (want == 2 ? "" : "s"));
     for (std::size_t i = 1; i < args.size(); ++i)
         if (args[i].empty() || args[i].rfind("--", 0) == 0) return bad_arguments("bad argument \"" + args[i] + "\"");
-    if (command == "build") return build(args[1], args[2]);
+    if (command == "build") return build(args[1], args[2], ocr);
     if (command == "list") return list(args[1]);
     return check(args[1]);
 }

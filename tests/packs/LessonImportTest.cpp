@@ -2,6 +2,7 @@
 // overlay of the two lesson entries.
 #include <gtest/gtest.h>
 
+#include "engine/PageText.h"
 #include "packs/EntryWorld.h"
 #include "packs/a123.h"
 #include "screens/PhotoManager.h"
@@ -77,4 +78,43 @@ TEST(LessonImport, APointsFileThatDoesNotReadKeepsWhatThePreviousLessonLeft) {
         EXPECT_EQ(viewer.Images.size(), 2u) << "the import went on";
         EXPECT_TRUE(w.active("/App/LessonScreen"));
     }
+}
+
+TEST(LessonImport, APageTextAssetChangesNothingTheLessonOpensWith) {
+    // The asset is a .json text asset beside the pages: neither an image nor the points file.
+    EntryWorld w(lesson_row("Plain", R"({"type": "a123", "Folder": "Mesime", "Name": "plain"})") + "," +
+                 lesson_row("Read", R"({"type": "a123", "Folder": "Mesime", "Name": "read"})"));
+    fs::create_directories(w.packages / "Mesime");
+    const std::vector<std::string> pages = {"001", "1", "002", "2"};
+    write_pack_or_fail(w.packages / "Mesime" / "plain", lesson_pack(pages, "1#2"));
+    auto with_text = lesson_pack(pages, "1#2");
+    std::vector<engine::PageTextPage> text;
+    for (const auto& e : with_text)
+        if (e.store) text.push_back({e.name, 8, 8, {{"Ekuacionet", 1, 1, 6, 3, 0}}});
+    const std::string asset = engine::write_page_text(text);
+    with_text.push_back({engine::page_text_entry, bytes_of(asset), false});
+    write_pack_or_fail(w.packages / "Mesime" / "read", with_text);
+
+    auto& viewer = w.get<PhotoManager>("/App/LessonScreen");
+    struct Seen {
+        std::vector<std::string> images, answers, log;
+        std::int32_t math;
+        std::vector<std::int32_t> missing;
+    };
+    auto open = [&](const std::string& row) {
+        viewer.Images.clear();
+        viewer.Answers.clear();
+        viewer.math = 0;
+        viewer.missingPoints.clear();
+        const std::size_t from = w.mark();
+        w.press<a123>(std::string(kList) + row, &a123::LoadPhotos);
+        return Seen{names(viewer.Images), names(viewer.Answers), w.since(from), viewer.math, viewer.missingPoints};
+    };
+    const Seen plain = open("Plain"), read = open("Read");
+    EXPECT_EQ(plain.images, (std::vector<std::string>{"001", "002"}));
+    EXPECT_EQ(read.images, plain.images);
+    EXPECT_EQ(read.answers, plain.answers);
+    EXPECT_EQ(read.log, plain.log);
+    EXPECT_EQ(read.math, 1);
+    EXPECT_EQ(read.missing, plain.missing);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PageText.h"
 #include "packs/EntryWorld.h"
 #include "packs/Load.h"
 #include "packs/LocalFiles.h"
@@ -116,5 +117,24 @@ TEST(PracticeImport, StopsAtTheStepThatMissesAPartOfTheScene) {
     w.press<Load>(std::string(kList) + "Row", &Load::LoadPhotos);
     EXPECT_EQ(w.since(from), std::vector<std::string>{});
     EXPECT_EQ(test.missingPoints, std::vector<std::int32_t>{1});
+    EXPECT_EQ(panels_state(w), "ushtro-kuizi");
+}
+
+TEST(PracticeImport, APageTextAssetIsNoQuestionPage) {
+    // Every image of a practice pack is a question page; the page-text asset is no image.
+    EntryWorld w(lesson_row("Row", std::string(R"({"type": "Load", "folder": "praktike", "mUri": ")") + kUri +
+                                       R"(", "urdu": "1A,2B"})"));
+    fs::create_directories(w.packages / "praktike");
+    auto entries = lesson_pack({"001", "1", "x1"}, "3#1");
+    const std::string asset =
+        engine::write_page_text({{"001.png", 8, 8, {{"Pitagora", 0, 0, 8, 4, 0}}}, {"1.png", 8, 8, {}}});
+    entries.push_back({engine::page_text_entry, bytes_of(asset), false});
+    write_pack_or_fail(w.packages / "praktike" / "Mat%2Fp1", entries);
+    auto& test = w.get<PhotoTest>("/App/PracticeScreen");
+    const std::size_t from = w.mark();
+    w.press<Load>(std::string(kList) + "Row", &Load::LoadPhotos);
+    EXPECT_EQ(w.since(from), std::vector<std::string>{});
+    EXPECT_EQ(names(test.pytjet), (std::vector<std::string>{"001", "1", "x1"}));
+    EXPECT_EQ(test.urdu, "1A,2B");
     EXPECT_EQ(panels_state(w), "ushtro-kuizi");
 }
