@@ -1,7 +1,8 @@
 // The search index on the demo's own words: every text of the demo content (its lessons, quizzes
 // and papers, content/texts) laid out as pages of about 120 words in packs of 100 pages, three
 // times over (about the index of a phone that holds the demo and two years more), then searched
-// for what a student looks for, against the frame budget of 16.7 ms; and a 100-page pack indexed.
+// for what a student looks for, against the frame budget of 16.7 ms; and a 100-page pack's index
+// filled from its page-text asset, against reading the asset alone.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "BenchReport.h"
 #include "engine/LogHub.h"
+#include "engine/PageText.h"
 #include "engine/SqliteSearch.h"
 
 namespace {
@@ -86,14 +88,62 @@ void BM_SearchTheIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchTheIndex)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void BM_IndexAPackOf100Pages(benchmark::State& state) {
+// A 100-page pack's page-text asset, as provim-pack writes it: the words of each page with
+// boxes, lines of ten words.
+std::string page_text_asset(const std::vector<engine::SearchPage>& pack) {
+    std::vector<engine::PageTextPage> pages;
+    for (const engine::SearchPage& p : pack) {
+        engine::PageTextPage page{std::to_string(p.page) + ".jpg", 1240, 1754, {}};
+        std::size_t at = 0;
+        for (int k = 0; at < p.text.size(); ++k) {
+            std::size_t end = std::min(p.text.find(' ', at), p.text.size());
+            page.words.push_back({p.text.substr(at, end - at), 100 + (k % 10) * 100, 100 + (k / 10) * 60, 90, 40, k / 10});
+            at = end + 1;
+        }
+        pages.push_back(std::move(page));
+    }
+    return engine::write_page_text(pages);
+}
+
+// The pack's pages as the index takes them: each page's words in reading order.
+std::vector<engine::SearchPage> pages_of(const std::vector<engine::PageTextPage>& asset) {
+    std::vector<engine::SearchPage> pages;
+    for (std::size_t k = 0; k < asset.size(); ++k) {
+        engine::SearchPage p{"lesson", "mat", static_cast<std::int32_t>(k), ""};
+        for (const auto& w : asset[k].words) p.text += (p.text.empty() ? "" : " ") + w.text;
+        pages.push_back(std::move(p));
+    }
+    return pages;
+}
+
+// Reading the asset alone, the floor of filling the index from it.
+void BM_ReadAPackOf100PagesText(benchmark::State& state) {
+    const std::string asset = page_text_asset(g_packs.front());
+    for (auto _ : state) {
+        std::vector<engine::PageTextPage> pages;
+        std::string error;
+        if (!engine::parse_page_text(asset, pages, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["bytes"] = static_cast<double>(asset.size());
+}
+BENCHMARK(BM_ReadAPackOf100PagesText)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Filling the index for the pack from its asset: read, then indexed whole (its old pages replaced).
+void BM_FillTheIndexForAPackOf100Pages(benchmark::State& state) {
     engine::LogHub log;
     const fs::path folder = g_dir / "fill";
     fs::remove_all(folder);
     engine::SqliteSearch index(folder, log);
-    for (auto _ : state) index.index_pack("pack", "d", g_packs.front());
+    const std::string asset = page_text_asset(g_packs.front());
+    for (auto _ : state) {
+        std::vector<engine::PageTextPage> pages;
+        std::string error;
+        engine::parse_page_text(asset, pages, error);
+        index.index_pack("pack", "d", pages_of(pages));
+    }
 }
-BENCHMARK(BM_IndexAPackOf100Pages)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillTheIndexForAPackOf100Pages)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -108,6 +158,9 @@ int main(int argc, char** argv) {
     fs::remove_all(g_dir);
     const bool all = bench_report::print_goals(
         {{"a search of the index (median) / one frame of 16.7 ms", g_search_median_ms < 0 ? -1 : g_search_median_ms / 16.7,
-          0.5, true}});
+          0.5, true},
+         {"filling the index for a 100-page pack / reading its page-text asset",
+          reporter.ratio("BM_FillTheIndexForAPackOf100Pages/iterations:40", "BM_ReadAPackOf100PagesText/iterations:40"), 3,
+          true}});
     return all ? 0 : 1;
 }
