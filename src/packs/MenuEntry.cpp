@@ -209,6 +209,19 @@ platform::ImageView* progress_image(const MenuEntry& e) {
     return view;
 }
 
+
+// Makes the folder of the cache file `path` on a worker; the failure's text, or "" when it is there.
+platform::Async<std::string> folder_of_made(const MenuEntry& e, const std::string& path) {
+    platform::Files& files = *e.self->services().files;
+    return platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
+        const std::string folder = platform::Files::directory_of(path);
+        std::string error;
+        if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
+            return error;
+        return std::string();
+    });
+}
+
 }  // namespace
 
 const EntryKindRow& kind_row(EntryKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
@@ -326,15 +339,7 @@ platform::Task<> downloadAsset(MenuEntry e) {
     const std::string path = confined ? cache_path(*e.self, *saved_name) : std::string();
     std::string folder_error;
     if (confined) {
-        platform::Files& files = *e.self->services().files;
-        auto making = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
-            const std::string folder = platform::Files::directory_of(path);
-            std::string error;
-            if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
-                return error;
-            return std::string();
-        });
-        folder_error = co_await making;
+        folder_error = co_await folder_of_made(e, path);
     }
     // Without a place for the file the transfer still runs, and its outcome is told as before.
     const bool keeps = confined && folder_error.empty();
@@ -416,15 +421,7 @@ platform::Task<DownloadFailure> fetch_pack(MenuEntry e, std::shared_ptr<platform
     const std::string path = *confined;
     const std::string address = row.address == A::BaseUrlAndName ? text_of(e.config_url) + *name : text_of(e.mUri);
 
-    platform::Files& files = *e.self->services().files;
-    auto making = platform::in_background<std::string>(*e.self->services().tasks, [&files, path] {
-        const std::string folder = platform::Files::directory_of(path);
-        std::string error;
-        if (!folder.empty() && !files.directory_exists(folder) && !files.create_directories(folder, error))
-            return error;
-        return std::string();
-    });
-    const std::string folder_error = co_await making;
+    const std::string folder_error = co_await folder_of_made(e, path);
     if (!folder_error.empty()) {
         e.self->log().warning("Storage: the download of " + *name + " failed: " + folder_error);
         co_return DownloadFailure::NotAPack;

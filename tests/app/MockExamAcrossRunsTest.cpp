@@ -6,36 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/DemoScripts.h"
 #include "support/TestRuntime.h"
 
 using namespace testing_support;
 
 namespace {
-
-Outcome run_in(const std::filesystem::path& dir, const std::string& name, const std::string& script) {
-    write_file(dir / (name + ".script"), script);
-    return run_program("cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
-                       (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " +
-                       (dir / (name + ".script")).string());
-}
-
-// The text of the dump line of `path`, or "" without one.
-std::string dumped_text(const std::string& out, const std::string& path) {
-    const std::size_t at = out.find("{\"path\":\"" + path + "\"");
-    if (at == std::string::npos) return "";
-    const std::size_t text = out.find("\"text\":\"", at);
-    if (text == std::string::npos) return "";
-    const std::size_t from = text + 8;
-    return out.substr(from, out.find('"', from) - from);
-}
-
-// The line after the first line holding `what`.
-std::string line_after(const std::string& out, const std::string& what) {
-    const std::size_t at = out.find(what);
-    if (at == std::string::npos) return "";
-    const std::size_t from = out.find('\n', at) + 1;
-    return out.substr(from, out.find('\n', from) - from);
-}
 
 constexpr const char* kToThePaper = R"(press /App/StartScreen/Start
 frames 20
@@ -57,7 +33,7 @@ frames 3
 dump /App/PaperScreen/TopBar/Countdown TextLabel
 active /App/PaperScreen/Tools/Mock
 )";
-    Outcome one = run_in(dir, "first", first);
+    Outcome one = run_demo_in(dir, "first", first);
     ASSERT_EQ(one.code, 0) << one.out;
     EXPECT_EQ(dumped_text(one.out, "/App/PaperScreen/TopBar/Countdown"), "Koha e mbetur 2:30:00") << one.out;
     EXPECT_EQ(line_after(one.out, "\"path\":\"/App/PaperScreen/TopBar/Countdown\""), "0") << "the offer stays\n" << one.out;
@@ -72,7 +48,7 @@ frames 20
 active /App/PaperScreen/TopBar/Countdown
 active /App/PaperScreen/Tools/Mock
 )";
-    Outcome two = run_in(dir, "second", second);
+    Outcome two = run_demo_in(dir, "second", second);
     ASSERT_EQ(two.code, 0) << two.out;
     // The wall clock went on between the runs: a second or two, never more than the paper's time.
     const std::string left = dumped_text(two.out, "/App/PaperScreen/TopBar/Countdown");

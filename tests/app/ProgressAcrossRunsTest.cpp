@@ -13,31 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-Outcome run_in(const std::filesystem::path& dir, const std::string& name, const std::string& script) {
-    write_file(dir / (name + ".script"), script);
-    return run_program("cd " + dir.string() + " && " + PROVIM_BINARY + " --headless --seed 1 --data-dir " +
-                       (dir / "data").string() + " --scene " PROVIM_DEMO_SCENE " --script " +
-                       (dir / (name + ".script")).string());
-}
-
-// The text field of the dump line that follows `path`'s dump line, or "" without one.
-std::string dumped_text(const std::string& out, const std::string& path) {
-    const std::size_t at = out.find("{\"path\":\"" + path + "\"");
-    if (at == std::string::npos) return "";
-    const std::size_t text = out.find("\"text\":\"", at);
-    if (text == std::string::npos) return "";
-    const std::size_t from = text + 8;
-    return out.substr(from, out.find('"', from) - from);
-}
-
-// The line after the dump line holding `what`.
-std::string after_dump(const std::string& out, const std::string& what) {
-    const std::size_t at = out.find(what);
-    if (at == std::string::npos) return "";
-    const std::size_t from = out.find('\n', at) + 1;
-    return out.substr(from, out.find('\n', from) - from);
-}
-
 constexpr const char* kLesson = "/App/Lists/Scroll/Lessons/Subject0/A/Body/Card/Rows/mat-A-tetor-2021-1";
 
 }  // namespace
@@ -65,10 +40,10 @@ press /App/LessonScreen/Bottom/Next
 frames 2
 dump /App/LessonScreen/Bottom/Counter TextLabel
 )";
-    Outcome one = run_in(dir, "first", first);
+    Outcome one = run_demo_in(dir, "first", first);
     ASSERT_EQ(one.code, 0) << one.out;
     EXPECT_NE(one.out.find("\"text\":\"3 / 6\""), std::string::npos) << one.out;
-    EXPECT_EQ(after_dump(one.out, "\"text\":\"1 / 6\""), "0") << "no page to go back to yet";
+    EXPECT_EQ(line_after(one.out, "\"text\":\"1 / 6\""), "0") << "no page to go back to yet";
 
     // Second run: the badges and the summary, then the lesson again.
     const std::string second = std::string(R"(press /App/StartScreen/Start
@@ -101,7 +76,7 @@ frames 2
 dump /App/LessonScreen/Bottom/Counter TextLabel
 active /App/LessonScreen/Resume
 )";
-    Outcome two = run_in(dir, "second", second);
+    Outcome two = run_demo_in(dir, "second", second);
     ASSERT_EQ(two.code, 0) << two.out;
     EXPECT_EQ(dumped_text(two.out, "/App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1/Progress"), "12/14 · më i miri");
     EXPECT_EQ(dumped_text(two.out, "/App/Lists/Scroll/Lessons/Subject0/Header/Summary"), "0 nga 2 mësime të lexuara");
@@ -113,7 +88,7 @@ active /App/LessonScreen/Resume
     EXPECT_EQ(dumped_text(two.out, "/App/LessonScreen/Resume/Label"), "Vazhdo nga faqja 3");
     // It opens at its first page; the offer takes it to the third and goes.
     EXPECT_NE(two.out.find("\"text\":\"1 / 6\""), std::string::npos) << two.out;
-    EXPECT_EQ(after_dump(two.out, "\"text\":\"3 / 6\""), "0") << two.out;
+    EXPECT_EQ(line_after(two.out, "\"text\":\"3 / 6\""), "0") << two.out;
     EXPECT_EQ(two.out.find("W: "), std::string::npos) << two.out;
     std::filesystem::remove_all(dir);
 }
