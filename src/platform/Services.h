@@ -22,6 +22,7 @@ class Collation;
 class Ads;
 class ImagePrefetch;
 class Appearance;
+class Search;
 
 struct Services {
     Log* log = nullptr;
@@ -43,6 +44,7 @@ struct Services {
     Ads* ads = nullptr;
     ImagePrefetch* prefetch = nullptr;
     Appearance* appearance = nullptr;
+    Search* search = nullptr;
 };
 
 }  // namespace platform
