@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/Runtime.h"
@@ -52,6 +53,18 @@ void add_platform_commands(ScriptRunner& runner, Runtime& runtime) {
                      << TouchInput::name(t.phase) << '\n';
         }
         s->out() << std::flush;
+    });
+    s->add("type", "type TEXT...", [s, rt](const auto& a) {
+        s->need_args(a, 1, SIZE_MAX);
+        std::string text = a[0];
+        for (std::size_t i = 1; i < a.size(); ++i) text.append(" ").append(a[i]);
+        rt->touch_input().type(text);
+    });
+    s->add("key", "key NAME", [s, rt](const auto& a) {
+        s->need_args(a, 1, 1);
+        auto key = TouchInput::key_named(a[0]);
+        if (!key) throw ScriptError{"unknown key " + a[0] + " (backspace, enter)"};
+        rt->touch_input().press_key(*key);
     });
     s->add("orientation", "orientation [ORIENTATION]", [s, rt](const auto& a) {
         s->need_args(a, 0, 1);

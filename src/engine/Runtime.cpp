@@ -9,6 +9,7 @@
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/ProgressSlider.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
@@ -18,6 +19,7 @@ void register_components(platform::Registry& r) {
     r.add<platform::LayoutRect>();
     r.add<platform::ImageView>();
     r.add<platform::TextLabel>();
+    r.add<platform::TextField>();
     r.add<platform::ProgressSlider>();
     r.add<platform::ScrollView>();
     r.add<platform::VerticalLayoutGroup>();

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+using platform::EditKey;
+using platform::Keystroke;
 using platform::Touch;
 using platform::TouchPhase;
 
@@ -42,7 +44,71 @@ Touch* TouchInput::find(int id) {
     return it == touches_.end() ? nullptr : &*it;
 }
 
+const char* TouchInput::name(EditKey k) {
+    switch (k) {
+        case EditKey::None: return "none";
+        case EditKey::Backspace: return "backspace";
+        case EditKey::Enter: return "enter";
+    }
+    return "?";
+}
+
+std::optional<EditKey> TouchInput::key_named(std::string_view w) {
+    for (EditKey k : {EditKey::Backspace, EditKey::Enter})
+        if (w == name(k)) return k;
+    return std::nullopt;
+}
+
+Keystroke TouchInput::keystroke(int index) const {
+    if (index < 0 || index >= keystroke_count()) return Keystroke{};
+    return keystrokes_[static_cast<std::size_t>(index)];
+}
+
+void TouchInput::type(std::string_view text) {
+    if (text.empty() || text_cut_) return;
+    std::size_t room = kMaxTypedBytes - typed_bytes_;
+    if (text.size() > room) {
+        // Back to the start of the character the bound falls in, so none is kept in part.
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut);
+        text_cut_ = true;
+        log_.warning("Keyboard: typed text past " + std::to_string(kMaxTypedBytes) +
+                     " bytes in one frame is dropped");
+    }
+    if (text.empty()) return;
+    typed_bytes_ += text.size();
+    // Characters typed one by one between two frames make one run.
+    if (!typed_.empty() && typed_.back().key == EditKey::None)
+        typed_.back().text.append(text);
+    else
+        typed_.push_back(Keystroke{EditKey::None, std::string(text)});
+}
+
+void TouchInput::press_key(EditKey key) {
+    if (key == EditKey::None || keys_cut_) return;
+    if (typed_keys_ == kMaxEditKeys) {
+        keys_cut_ = true;
+        log_.warning("Keyboard: editing keys past " + std::to_string(kMaxEditKeys) + " in one frame are dropped");
+        return;
+    }
+    ++typed_keys_;
+    typed_.push_back(Keystroke{key, {}});
+}
+
+void TouchInput::set_text_input(bool active) {
+    if (active == text_input_) return;
+    text_input_ = active;
+    if (text_input_listener_) text_input_listener_(active);
+}
+
 void TouchInput::begin_frame() {
+    keystrokes_ = std::move(typed_);
+    typed_.clear();
+    typed_bytes_ = 0;
+    typed_keys_ = 0;
+    text_cut_ = keys_cut_ = false;
+
     // Last frame's ended touches go; the others hold still until an event says otherwise.
     std::erase_if(touches_, [](const Touch& t) { return is_over(t.phase); });
     for (Touch& t : touches_) t.phase = TouchPhase::Stationary;

@@ -60,9 +60,18 @@ public:
             case SDL_QUIT: runtime_.screen_state().quit(); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE) runtime_.screen_state().quit();
+                // Editing keys reach a field only while one takes text; Backspace repeats when held.
+                if (touches.text_input_active()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) touches.press_key(platform::EditKey::Backspace);
+                    if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && !e.key.repeat)
+                        touches.press_key(platform::EditKey::Enter);
+                }
                 // F2 turns the device anticlockwise, F3 clockwise; held keys do not repeat.
                 if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) runtime_.screen_state().turn_device(1);
                 if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) runtime_.screen_state().turn_device(-1);
+                break;
+            case SDL_TEXTINPUT:
+                if (touches.text_input_active()) touches.type(e.text.text);
                 break;
             case SDL_DISPLAYEVENT:
                 // A phone's sensor: the same path as F2 and F3.
@@ -201,6 +210,24 @@ int run_window(Runtime& runtime, View& view, const WindowOptions& options, std::
     SDL_Window* window = renderer->window();
     SDL_Renderer* sdl = renderer->sdl_renderer();
     view.adopt_window(std::move(renderer));
+
+    // SDL starts text input with the video system on a desktop; here it runs only while a field
+    // is focused, so the system's keyboard and input method stay out of the way otherwise.
+    TouchInput& input = runtime.touch_input();
+    if (input.text_input_active())
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+    input.on_text_input([](bool active) {
+        if (active)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
+    struct Unhook {
+        TouchInput& input;
+        ~Unhook() { input.on_text_input({}); }
+    } unhook{input};
 
     WindowLoop loop(runtime, view);
     loop.set_landscape(screen.landscape());

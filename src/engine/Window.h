@@ -7,7 +7,8 @@
 // (pinch zoom in) and towards it closes them. F2 turns the device a quarter turn anticlockwise
 // and F3 clockwise, through its four directions, as a rotation sensor would report it; the screen
 // follows where the app permits. The wheel scrolls the scroll view under the pointer as desktop
-// programs do, following the system's choice of natural scrolling. Escape or closing the window
+// programs do, following the system's choice of natural scrolling. While a text field is focused
+// the keyboard types into it (Backspace erases, Enter submits). Escape or closing the window
 // ends the app.
 #include <functional>
 #include <string>

@@ -65,6 +65,8 @@ TEST(Script, ErrorsNameTheLineAndStop) {
         {"call /Panel Ghost.Add 1\n", "script:1: unknown component type Ghost"},
         {"\n\nfly /Panel\n", "script:3: unknown command fly"},
         {"frames\n", "script:1: usage: frames N"},
+        {"type\n", "script:1: usage: type TEXT..."},
+        {"key tab\n", "script:1: unknown key tab (backspace, enter)"},
         {"dump \"/Panel\n", "script:1: unterminated quoted word"},
     };
     for (const auto& c : cases) {
@@ -84,6 +86,30 @@ TEST(Script, IdleRunsFramesUntilNothingIsPending) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":0"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"started_count\":1,\"frame_count\":3"), std::string::npos) << r.out;
+}
+
+TEST(Script, TypeAndKeyReachAFocusedTextField) {
+    TestRuntime t;
+    t.load(R"({"objects": [{"name": "Search", "components": [{"type": "TextField", "Label": "/Search/Shown"}],
+                            "children": [{"name": "Shown", "components": [{"type": "TextLabel"}]}]}]})");
+    Outcome r = t.play(
+        "call /Search TextField.Focus\n"
+        "type Pitagorës   e \"madhe  ç\"\n"  // words joined by one space; a quoted word keeps its own
+        "dump /Search/Shown TextLabel\n"  // not yet: typed text arrives with the next frame
+        "frames 1\n"
+        "dump /Search/Shown TextLabel\n"
+        "key backspace\n"
+        "key backspace\n"
+        "key enter\n"
+        "type no\n"
+        "frames 1\n"
+        "dump /Search TextField\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto at = [&](const std::string& s) { return r.out.find(s); };
+    EXPECT_NE(at("\"text\":\"|\""), std::string::npos) << r.out;
+    EXPECT_LT(at("\"text\":\"|\""), at("\"text\":\"Pitagorës e madhe  ç|\"")) << r.out;
+    EXPECT_NE(at("\"Focused\":false,\"Text\":\"Pitagorës e madhe \"}"), std::string::npos) << r.out;
+    EXPECT_FALSE(t.runtime.touch_input().text_input_active());
 }
 
 namespace {

@@ -76,3 +76,41 @@ TEST(TouchInput, OutOfRangeIndicesAndCancelAll) {
     in.begin_frame();
     EXPECT_EQ(in.touch_count(), 0);
 }
+
+TEST(TouchInput, KeystrokesComeInOrderInTheNextFrameWithinTheBounds) {
+    using platform::EditKey;
+    engine::LogHub log;
+    log.keep_lines(true);
+    engine::TouchInput in(log);
+    in.type("Pit");
+    in.type("a");
+    in.press_key(EditKey::Backspace);
+    in.type("ë");
+    in.press_key(EditKey::Enter);
+    EXPECT_EQ(in.keystroke_count(), 0);
+    in.begin_frame();
+    ASSERT_EQ(in.keystroke_count(), 4);
+    EXPECT_EQ(in.keystroke(0).text, "Pita");  // characters typed between two frames make one run
+    EXPECT_EQ(in.keystroke(1).key, EditKey::Backspace);
+    EXPECT_EQ(in.keystroke(2).text, "ë");
+    EXPECT_EQ(in.keystroke(3).key, EditKey::Enter);
+    EXPECT_EQ(in.keystroke(4).key, EditKey::None);
+    EXPECT_EQ(in.typed_text(), "Pitaë");
+    EXPECT_EQ(in.presses(EditKey::Enter), 1);
+    in.begin_frame();
+    EXPECT_EQ(in.keystroke_count(), 0);
+
+    // A frame takes 256 bytes of text, cut where a character begins, and 64 editing keys.
+    in.type(std::string(255, 'x'));
+    in.type("ë");  // would end past the bound: dropped whole, and all text after it in the frame
+    in.type("y");
+    for (int i = 0; i < 70; ++i) in.press_key(EditKey::Backspace);
+    in.begin_frame();
+    EXPECT_EQ(in.typed_text(), std::string(255, 'x'));
+    EXPECT_EQ(in.presses(EditKey::Backspace), 64);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"W: Keyboard: typed text past 256 bytes in one frame is dropped",
+                                                     "W: Keyboard: editing keys past 64 in one frame are dropped"}));
+    in.type("ok");
+    in.begin_frame();
+    EXPECT_EQ(in.typed_text(), "ok");  // the bound is a frame's
+}
