@@ -238,7 +238,7 @@ def end_buttons(again, lists, lists_name="Lists"):
 
 
 def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components=None, height=180, path=None,
-             screen=None):
+             screen=None, subject=None):
     # A row of a list: a white card with the subject's badge (a rounded square, the same in
     # every list), a title, a line under it and the chevron. A row that opens a study screen
     # (`screen`, the row at `path`) is an item of study: a third line says how far the student
@@ -247,7 +247,7 @@ def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_compone
     lift = 0
     if screen:
         components[1] = control(call(path, "ProgressItem", "Open"), *bindings)
-        components.append(progress_item(path, screen))
+        components.append(progress_item(path, screen, subject))
         height, lift = height + PROGRESS_LINE, PROGRESS_LINE / 2
     children = [obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(badge_colour, BADGE_RADIUS)],
                     [obj("Letter", stretch(), [label(badge, 44, WHITE, "center", True)])]),
@@ -264,8 +264,9 @@ def list_row(name, title, subtitle, badge, badge_colour, bindings, extra_compone
 PROGRESS_LINE = 44
 
 
-def progress_item(path, screen):
-    return {"type": "ProgressItem", "Screen": screen, "Badge": f"{path}/Progress"}
+def progress_item(path, screen, subject):
+    # The subject, as the search groups and filters its hits.
+    return {"type": "ProgressItem", "Screen": screen, "Badge": f"{path}/Progress", "Subject": subject or ""}
 
 
 def progress_line(x, top):
@@ -285,8 +286,9 @@ def top_bar(title, back_state, extra=None):
     return obj("TopBar", top_strip(200), [image(PRIMARY)], children)
 
 
-def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None, path=None, screen=None):
-    return list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components, height, path, screen)
+def card(name, title, subtitle, badge, badge_colour, bindings, height=200, extra_components=None, path=None, screen=None,
+         subject=None):
+    return list_row(name, title, subtitle, badge, badge_colour, bindings, extra_components, height, path, screen, subject)
 
 
 def list_group(name, children, handler=None, active=True, extra=None):
@@ -297,6 +299,10 @@ def list_group(name, children, handler=None, active=True, extra=None):
         components.append(handler)
     components += extra or []
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)), components, children, active=active)
+
+
+# What every list opens with before its rows: its search row and its heading.
+LIST_LEAD = 2
 
 
 def heading(sub):
@@ -312,14 +318,14 @@ def list_titles():
                                  "Titles": [m[1] for m in MODES], "Label": f"{LISTS}/TopBar/Title"}])
 
 
-def lesson_card(name, path, entry, badge, title, subtitle, extra=()):
+def lesson_card(name, path, entry, badge, title, subtitle, subject, extra=()):
     # A lesson row, shipped or downloaded: its entry (`entry`, whose op the press runs after
     # naming the lesson for its bar and for the progress store), the UselessManager that brings
     # the lesson screen forward once the pack is imported, and a third line for the progress.
     lift = PROGRESS_LINE / 2
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, ROW_HEIGHT + PROGRESS_LINE)),
                [image(LIGHT_ROW, 24), entry, paper_name(path, ["Title"], LESSON_BAR),
-                progress_item(path, "/App/LessonScreen"),
+                progress_item(path, "/App/LessonScreen", subject),
                 control(call(path, "ProgressItem", "Open"), call(path, "PaperName", "Show"),
                         call(path, entry["type"], "LoadPhotos")),
                 {"type": "UselessManager", "go1": LISTS, "go2": "/App/LessonScreen"}] + list(extra),
@@ -339,7 +345,7 @@ def lesson_row(pack, path):
     badge = obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(PRIMARY, 44)],
                 [obj("Number", stretch(), [label(row["Name"].rsplit("-", 1)[1], 44, WHITE, "center", True)])])
     return lesson_card(row["Name"], path, {"type": entry, "Folder": row["Folder"], "Name": row["Name"]}, badge,
-                       pack["title"], f"{pack['pages']} faqe · {where}")
+                       pack["title"], f"{pack['pages']} faqe · {where}", SHORT_SUBJECT[pack["subject"]])
 
 
 def subject_panel(k, code, subject, colour, badge, packs):
@@ -415,7 +421,7 @@ def quiz_card(k, pack):
              "missing_points": row["missing_points"], "isShqip": row["isShqip"], "isEnglish": row["isEnglish"]}
     # Drawn as every list row is: the card is the row's frame and the row fills it.
     lift = PROGRESS_LINE / 2
-    quiz_row = obj(row["name"], stretch(), [image("#FFFFFF00"), entry, progress_item(path, "/App/QuizScreen"),
+    quiz_row = obj(row["name"], stretch(), [image("#FFFFFF00"), entry, progress_item(path, "/App/QuizScreen", SHORT_SUBJECT[code]),
                                             control(call(path, "ProgressItem", "Open"), call(path, "QuizLoad", "LoadPhotos"))], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (0, 0.5), (36, 0), (BADGE, BADGE)), [image(WHITE, 0, f"ikona/{code}")]),
         obj("Title", rect((0, 0.5), (1, 0.5), (0, 0), (176, 2 + lift), (-236, 60)),
@@ -441,7 +447,7 @@ def practice_row(name, path, title, subtitle, badge, colour, subject, bindings, 
     # subject under it), then runs the row's entry.
     row = list_row(name, title, subtitle, badge, colour, [call(path, "PaperName", "Show")] + bindings,
                    components + [paper_name(path, ["Title", "Subject"], PRACTICE_BAR)], path=path,
-                   screen="/App/PracticeScreen")
+                   screen="/App/PracticeScreen", subject=subject)
     row["children"].append(obj("Subject", stretch(), [label(subject, 32, SECONDARY)], active=False))
     return row
 
@@ -507,6 +513,10 @@ def lists_screen(manifest):
     # subject in its panel's header.
     badges = [{"type": "ProgressBadges", "Panels": panels, "Summaries": [f"{p}/Header/Summary" for p in panels]}] + \
         [{"type": "ProgressBadges"}] * 3
+    # Each list opens the search on its own kind.
+    finds = ["Kërko te mësimet", "Kërko te kuizet", "Kërko te testet", "Kërko te provimet"]
+    for k, items in enumerate([lessons, quizzes, practice, papers]):
+        items.insert(0, search_bar("Search", finds[k], open_search(k + 1)))
     categories = [list_group(m[0], items, handler if k == 0 else None, k == 0,
                              swipe_between_lists(k, m[0]) + ([chevrons] if k == 0 else []) + [badges[k]])
                   for k, (m, items) in enumerate(zip(MODES, [lessons, quizzes, practice, papers]))]
@@ -626,7 +636,7 @@ def paper_template(code, name):
     subject, colour, badge = SUBJECTS[SUBJECT_CODES[code]]
     path = f"{AUTHORING}/Templates/{name}"
     row = card(name, "", "", badge, colour, [call(path, "PaperName", "Show"), call(path, "FilesSet", "LoadPhotos")],
-               height=180, path=path, screen="/App/PaperScreen",
+               height=180, path=path, screen="/App/PaperScreen", subject=SHORT_SUBJECT[code],
                extra_components=[{"type": "FilesSet", "mUri": ""}, paper_name(path, ["Title", "Subtitle"]),
                                  {"type": "childrenCollector",
                                   "childs": [f"{path}/Title", f"{path}/Group", f"{path}/Subtitle", f"{path}/Number"]}])
@@ -650,7 +660,7 @@ def lesson_template(code, name):
     badge = obj("Badge", rect((0, 0.5), (0, 0.5), (0, 0.5), (28, 0), (88, 88)), [image(WHITE)])
     return with_pack_status(
         lesson_card(name, path, {"type": "PhotoLoad", "Folder": "", "Name": ""}, badge, "", "Shkarkohet herën e parë",
-                    [{"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}]),
+                    SHORT_SUBJECT[code], [{"type": "ChildObjects", "children": [f"{path}/Title", f"{path}/Badge"]}]),
         path, "Shkarkohet herën e parë", "Në telefon")
 
 
@@ -721,7 +731,7 @@ def paper_generators(manifest, records):
     for k, r in enumerate(records):
         row_name = links[r["Linku"]]["file"].split("/")[-1]
         ops += ["--clone", made[id(r)], "--under", PAPERS, "--name", row_name,
-                "--move", f"{PAPERS}/{row_name}", "--under", PAPERS, "--index", str(k + 1)]
+                "--move", f"{PAPERS}/{row_name}", "--under", PAPERS, "--index", str(k + LIST_LEAD)]
     return templates, generators, ops
 
 
@@ -733,7 +743,7 @@ def builtin_paper_template(code, name):
     row = card(name, "", "", badge, colour,
                [call(path, "PaperName", "Show"), call(path, "PytjetHolder", "ButtonClick"),
                 call(SWITCHER, "Switcher", "OrientAnime", "testet-foto")],
-               height=180, path=path, screen="/App/PaperScreen", extra_components=[
+               height=180, path=path, screen="/App/PaperScreen", subject=SHORT_SUBJECT[code], extra_components=[
                    {"type": "PytjetHolder", "Pytjet": [], "Zgjidhjet": [], "math": 0, "missingPoints": []},
                    paper_name(path, ["Title", "Subtitle", "Year"]),
                    {"type": "childrenCollector",
@@ -782,7 +792,7 @@ def authoring_objects(manifest, records):
     lesson_templates, lesson_gens, lesson_ops = lesson_generators(manifest)
     paper_templates, paper_gens, paper_ops = paper_generators(manifest, records)
     # The built-in papers follow the heading and the rows of the paper records.
-    held_templates, held_gens, held_ops = builtin_paper_generators(manifest, 1 + len(records))
+    held_templates, held_gens, held_ops = builtin_paper_generators(manifest, LIST_LEAD + len(records))
     authoring = obj("Authoring", None, [],
                     [obj("Templates", None, [], lesson_templates + paper_templates + held_templates, active=False)]
                     + lesson_gens + paper_gens + held_gens)
@@ -882,6 +892,7 @@ def menu_screen():
     cards = [card(m[0], m[1], m[2], m[1][0], PRIMARY, [call(f"/App/Menu/Scroll/List/{m[0]}", "UselessManager", "ButtonChange", k)],
                   extra_components=[{"type": "UselessManager", "go1": "/App/Menu", "go2": LISTS}])
              for k, m in enumerate(MODES)]
+    cards.insert(0, search_bar("Search", "Kërko në të gjitha faqet", open_search(0)))
     # "Dil" asks first; only "Po, dil" ends the app.
     quit_button = button("Quit", "Dil", rect((1, 0.5), (1, 0.5), (1, 0.5), (-32, 0), (150, 110)),
                          [confirm_open(QUIT_CONFIRM)], colour="#174AA6", size=34)
@@ -955,7 +966,7 @@ def page_tools(base, image_path, side=None):
     return obj("Tools", rect((1, 1), (1, 1), (1, 1), (TOOLS_X, 0), (TOOLS_WIDTH, TOOL)), [], children)
 
 
-def page_frame(base, top_padding, scroll_height, image_size):
+def page_frame(base, top_padding, scroll_height, image_size, marks=False):
     # The page card's scroll view sits in a layout group that ContentSpacing pads for each
     # orientation. The group's top reaches above the card by the upright top padding less the
     # card's 12-unit inset, so upright the scroll view sits 12 units inside the card; the layout
@@ -965,7 +976,7 @@ def page_frame(base, top_padding, scroll_height, image_size):
         obj("Scroll", rect((0, 1), (1, 1), (0.5, 0.5), (0, -(top_padding + scroll_height / 2)), (0, scroll_height)),
             [{"type": "ScrollView", "content": f"{base}/Page/Frame/Scroll/Image",
               "viewport": f"{base}/Page/Frame/Scroll", "horizontal": True}], [
-            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), image_size), [image(WHITE)])])])
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), image_size), [image(WHITE)], page_marks() if marks else [])])])
 
 
 def wrapped_lines(text, width):
@@ -1017,7 +1028,7 @@ def lesson_screen():
     top["components"].append(line)
     strip_top = BAR_HEIGHT
     page = obj("Page", stretch(24, 24, 260, strip_top + STRIP_HEIGHT + 24), [image(WHITE, 24)],
-               [page_frame(base, 60, LESSON_SCROLL, (1008, 1400))])
+               [page_frame(base, 60, LESSON_SCROLL, (1008, 1400), marks=True)])
     help_box = obj("Help", rect((0, 0), (0, 0), (0, 0), (48, 290), (136, 136)), [image(WHITE, 68), control(viewer("Help"))],
                    [obj("Icon", rect(size=(112, 112)), [image(WHITE, 0, "ikonat/ndihme")])], active=False)
     tools = tool_strip(base, strip_top, f"{base}/Page/Frame/Scroll/Image",
@@ -1041,7 +1052,8 @@ def lesson_screen():
                     [call(base, "StudyProgress", "GoBack")], size=40)
     resume["active"] = False
     progress = {"type": "StudyProgress", "Resume": f"{base}/Resume", "ResumeText": f"{base}/Resume/Label"}
-    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, page_ends(base), progress], [top, page, help_box] + tools
+    return obj("LessonScreen", stretch(), [image("#F5F7FA"), pm, page_ends(base), progress,
+                                           marks_of(f"{base}/Page/Frame/Scroll/Image")], [top, page, help_box] + tools
                + [bottom, resume, guide], active=False)
 
 
@@ -1199,7 +1211,7 @@ def paper_page(base, top):
             obj("Target", stretch(), []),
             # Sized by the fit to the page plus 100 units, so its anchors are a point.
             obj("Content", rect((0.5, 1), (0.5, 1), (0.5, 1), (0, 0), (1008, 400)), []),
-            obj("Page", rect(size=(1008, 1400)), [image(WHITE)], active=False)])])
+            obj("Page", rect(size=(1008, 1400)), [image(WHITE)], page_marks(), active=False)])])
 
 
 def step_zoom(base, type_):
@@ -1388,11 +1400,174 @@ def paper_screen():
         "Zgjidhjet tregojnë hapat dhe pikët e secilës pyetje, si në provim.",
         f"Me «{NEXT}» dhe «{PREVIOUS}» shfleton faqet."])
     return obj("PaperScreen", stretch(), [image("#F5F7FA"), fields, bar, page_ends(base), {"type": "StepFit", "Viewer": base},
+                                          marks_of(f"{base}/Page/Scroll/Page"),
                                           {"type": "StudyProgress"}, mock_exam(base, offer=f"{base}/Tools/Mock", times=PAPER_TIMES)],
                [top, tabs, page] + tools + [bottom, guide, time_up_card(False)], active=False)
 
 
-SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen"]
+# The search of every page. The marks are a highlighter's strokes over the words a search
+# found; a page holds at most MARKS of them.
+SEARCH, SEARCH_SCREEN = "/App/Search", "/App/SearchScreen"
+SEARCH_FIELD = f"{SEARCH_SCREEN}/FieldStrip/Box"
+MARKS, MARK_COLOUR = 16, "#FACC1566"
+# The filters: every subject and every kind, "all" first.
+SEARCH_KINDS = [("lesson", "Mësime", "Në mësime"), ("quiz", "Kuize", "Në kuize"),
+                ("practice", "Teste", "Në teste praktike"), ("paper", "Provime", "Në provime")]
+# The keys of the on-screen keyboard, as an Albanian keyboard lays them out.
+KEY_ROWS = ["qwertzuiopç", "asdfghjklë", "yxcvbnm"]
+KEY, KEY_GAP, KEY_HEIGHT = 84, 8, 104
+KEYBOARD_HEIGHT = 4 * KEY_HEIGHT + 5 * 12
+
+
+def page_marks():
+    return [obj(f"Mark{k}", rect(), [image(MARK_COLOUR, 6)], active=False) for k in range(MARKS)]
+
+
+def marks_of(image_path):
+    return {"type": "PageMarks", "Page": image_path, "Marks": [f"{image_path}/Mark{k}" for k in range(MARKS)]}
+
+
+def search_bar(name, text, bindings):
+    # The way into the search from the menu and from each list: a row that looks like the field
+    # it opens.
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 120)), [image(WHITE, 60), control(*bindings)], [
+        obj("Text", stretch(48, 200), [label(text, 36, SECONDARY, "left", wrap=False)]),
+        obj("Go", rect((1, 0.5), (1, 0.5), (1, 0.5), (-16, 0), (170, 88)), [image(PRIMARY, 44)],
+            [obj("Label", stretch(), [label("Kërko", 34, WHITE, "center", True)])])])
+
+
+def open_search(kind=0):
+    return [play("search"), call(SEARCH, "SearchScreen", "OpenKind", kind)]
+
+
+def search_chip(name, text, x, w, op, k, chosen):
+    return obj(name, rect((0, 1), (0, 1), (0, 1), (x, 0), (w, 84)),
+               [image(PRIMARY if chosen else LIGHT, 42), control(call(SEARCH, "SearchScreen", op, k))],
+               [obj("Label", stretch(8, 8), [label(text, 30, WHITE if chosen else PRIMARY, "center", True, wrap=False)])])
+
+
+def chip_row(name, top, chips, op):
+    # Chips as wide as their words, 16 apart, from the left margin.
+    x, children = 0, []
+    for k, (text, w) in enumerate(chips):
+        children.append(search_chip(f"Chip{k}", text, x, w, op, k, k == 0))
+        x += w + 16
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, -top), (-96, 84)), [], children)
+
+
+def keyboard():
+    key = lambda name, text, x, y, w, bindings, colour=WHITE, text_colour=TEXT, size=40: obj(
+        name, rect((0, 1), (0, 1), (0, 1), (x, y), (w, KEY_HEIGHT)), [image(colour, 14), control(*bindings)],
+        [obj("Label", stretch(), [label(text, size, text_colour, "center", True, wrap=False)])])
+    typing = lambda letter: [call(SEARCH_FIELD, "TextField", "Type", letter)]
+    keys = []
+    for r, letters in enumerate(KEY_ROWS):
+        width = len(letters) * KEY + (len(letters) - 1) * KEY_GAP
+        x0 = (1080 - width) / 2 if r < 2 else 32
+        for k, letter in enumerate(letters):
+            keys.append(key(f"Key{r}{k}", letter, x0 + k * (KEY + KEY_GAP), -(12 + r * (KEY_HEIGHT + 12)), KEY,
+                            typing(letter)))
+    third = -(12 + 2 * (KEY_HEIGHT + 12))
+    keys.append(key("Erase", "⌫", 32 + 7 * (KEY + KEY_GAP) + 16, third, 1080 - 64 - 7 * (KEY + KEY_GAP) - 16,
+                    [call(SEARCH_FIELD, "TextField", "Erase")], "#C3CAD5", TEXT))
+    last = -(12 + 3 * (KEY_HEIGHT + 12))
+    keys.append(key("Space", "hapësirë", 32, last, 1080 - 64 - 260 - 16, typing(" "), size=32))
+    keys.append(key("Done", "Kërko", 1080 - 32 - 260, last, 260, [call(SEARCH_FIELD, "TextField", "Blur")],
+                    PRIMARY, WHITE, 36))
+    return obj("Keyboard", bottom_strip(KEYBOARD_HEIGHT), [image("#D5DAE1"), control()], keys, active=False)
+
+
+def search_result_templates():
+    # Copied into the results for each group and each hit; the copy of a row is told its hit.
+    row_path = f"{SEARCH_SCREEN}/Templates/Row"
+    heading = obj("Heading", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 64)), [], [
+        obj("Text", stretch(), [label("", 32, SECONDARY, "left", True, "bottom", wrap=False)])], active=False)
+    row = obj("Row", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 236)),
+              [image(WHITE, 28), control(call(row_path, "SearchResult", "Choose")), {"type": "SearchResult"}], [
+        obj("Frame", rect((0, 0.5), (0, 0.5), (0, 0.5), (20, 0), (148, 204)), [image("#E2E8F0", 8)], [
+            obj("Thumb", stretch(2, 2, 2, 2), [image(WHITE)])]),
+        obj("Title", rect((0, 1), (1, 1), (0, 1), (196, -24), (-236, 52)), [label("", 36, TEXT, "left", True, wrap=False)]),
+        obj("Place", rect((0, 1), (1, 1), (0, 1), (196, -78), (-236, 44)), [label("", 30, PRIMARY, "left", True, wrap=False)]),
+        obj("Line", rect((0, 1), (1, 1), (0, 1), (196, -126), (-236, 90)), [label("", 30, SECONDARY, "left", valign="top")]),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-20, 0), (40, 80)), [label("›", 60, SECONDARY, "center")])])
+    return obj("Templates", None, [], [heading, row], active=False)
+
+
+def search_review():
+    # A quiz or practice question found by the search, read here: its page with the words
+    # marked and its key. Nothing is answered, so nothing is counted.
+    base = f"{SEARCH_SCREEN}/Review"
+    image_path = f"{base}/Page/Scroll/Image"
+    top = study_bar([call(SEARCH, "SearchScreen", "CloseReview")], bar_titles(bar_x(False), "", ""))
+    page = obj("Page", stretch(24, 24, 260, BAR_HEIGHT + 24), [image(WHITE, 24)], [
+        obj("Scroll", stretch(12, 12, 12, 12), [{"type": "ScrollView", "content": image_path, "viewport": f"{base}/Page/Scroll",
+                                                 "horizontal": False}], [
+            obj("Image", rect((0, 1), (0, 1), (0, 1), (0, 0), (1008, 1400)), [image(WHITE)], page_marks())])])
+    bottom = obj("Bottom", bottom_strip(236), [image(WHITE)], [
+        obj("Answer", rect((0, 1), (1, 1), (0.5, 1), (0, -40), (-96, 60)), [label("", 40, RIGHT, "center", True, wrap=False)]),
+        obj("Note", rect((0, 1), (1, 1), (0.5, 1), (0, -116), (-96, 80)),
+            [label("Vetëm për ta lexuar: kjo pyetje nuk numërohet në rezultat.", 30, SECONDARY, "center", valign="top")])])
+    return obj("Review", stretch(), [image("#F5F7FA"), control(), marks_of(image_path)], [top, page, bottom], active=False)
+
+
+def search_screen():
+    base = SEARCH_SCREEN
+    top = study_bar([call(SEARCH, "SearchScreen", "Back")], bar_titles(bar_x(False), "Kërko"))
+    field = obj("FieldStrip", top_strip(150, BAR_HEIGHT), [image(WHITE)], [
+        obj("Box", stretch(32, 32, 24, 24),
+            [image(LIGHT_ROW, 51), control(call(SEARCH_FIELD, "TextField", "Focus")),
+             {"type": "TextField", "Label": f"{SEARCH_FIELD}/Text", "Placeholder": "Shkruaj një fjalë nga faqet",
+              "PlaceholderColour": SECONDARY, "TextColour": TEXT, "MaxLength": 64}], [
+            obj("Text", stretch(40, 130), [label("", 38, TEXT, "left", wrap=False)]),
+            obj("Clear", rect((1, 0.5), (1, 0.5), (1, 0.5), (-12, 0), (90, 78)),
+                [image(WHITE, 39), control(call(SEARCH_FIELD, "TextField", "Clear"), call(SEARCH_FIELD, "TextField", "Focus"))],
+                [obj("Label", stretch(), [label("×", 48, SECONDARY, "center", True)])])])])
+    subjects = [("Të gjitha", 190)] + [(SHORT_SUBJECT[c], w) for c, w in (("mat", 230), ("shq", 250), ("tik", 230))]
+    kinds = [("Të gjitha", 190)] + [(t, w) for (_, t, _), w in zip(SEARCH_KINDS, (180, 150, 150, 180))]
+    filters = obj("Filters", top_strip(216, BAR_HEIGHT + 150), [image(WHITE)], [
+        chip_row("Subjects", 16, subjects, "Subject"), chip_row("Kinds", 116, kinds, "Kind"),
+        obj("Line", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 2)), [image("#E2E8F0")])])
+    results_top = BAR_HEIGHT + 150 + 216
+    results = obj("Scroll", stretch(0, 0, 0, results_top),
+                  [{"type": "ScrollView", "content": f"{base}/Scroll/Results", "viewport": f"{base}/Scroll", "horizontal": False}], [
+        obj("Results", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 400)),
+            [{"type": "VerticalLayoutGroup", "padding_left": 48.0, "padding_right": 48.0, "padding_top": 24.0,
+              "padding_bottom": 60.0, "spacing": 20.0, "fit_height": True}], [
+            obj("Count", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-96, 44)), [label("", 30, SECONDARY, "left", wrap=False)])])])
+    message = lambda name, title, text, active: obj(
+        name, rect((0, 1), (1, 1), (0.5, 1), (0, -(results_top + 80)), (-160, 260)), [], [
+            obj("Title", top_strip(80), [label(title, 48, TEXT, "center", True)]),
+            obj("Text", rect((0, 1), (1, 1), (0.5, 1), (0, -100), (0, 150)), [label(text, 34, SECONDARY, "center", valign="top")])],
+        active=active)
+    hint = message("Hint", "Kërko në çdo faqe", "Shkruaj një fjalë që mban mend nga mësimet, kuizet, testet ose provimet: "
+                   "gjen faqet ku ndodhet, me ose pa ë dhe ç.", True)
+    empty = message("Empty", "Asnjë rezultat", "Provo një fjalë tjetër, ose hiq filtrat e lëndës dhe të llojit.", False)
+    return obj("SearchScreen", stretch(), [image("#F5F7FA")],
+               [top, field, filters, results, hint, empty, keyboard(), search_result_templates(), search_review()],
+               active=False)
+
+
+def search_object():
+    # The search's component lives outside its screen: a hit it opens is brought to its page
+    # after the search screen has left the view.
+    base = SEARCH_SCREEN
+    review = f"{base}/Review"
+    return obj("Search", None, [{
+        "type": "SearchScreen", "Field": SEARCH_FIELD, "Keyboard": f"{base}/Keyboard", "Lists": LISTS,
+        "Screens": [f"/App/{m[3]}" for m in MODES], "Kinds": [k[0] for k in SEARCH_KINDS],
+        "KindNames": [k[2] for k in SEARCH_KINDS], "Subjects": [SHORT_SUBJECT[c] for c in ("mat", "shq", "tik")],
+        "SubjectChips": [f"{base}/Filters/Subjects/Chip{k}" for k in range(4)],
+        "KindChips": [f"{base}/Filters/Kinds/Chip{k}" for k in range(5)],
+        "Chosen": PRIMARY, "ChosenText": WHITE, "Other": LIGHT, "OtherText": PRIMARY,
+        "Results": f"{base}/Scroll/Results", "Heading": f"{base}/Templates/Heading", "Row": f"{base}/Templates/Row",
+        "Empty": f"{base}/Empty", "Hint": f"{base}/Hint", "Count": f"{base}/Scroll/Results/Count",
+        "Leave": [play("lists")], "ToMenu": [play("menu")], "ToLists": [play("lists")],
+        "Review": review, "ReviewImage": f"{review}/Page/Scroll/Image", "ReviewScroll": f"{review}/Page/Scroll",
+        "ReviewContent": f"{review}/Page/Scroll/Image", "ReviewTitle": f"{review}/TopBar/Title",
+        "ReviewSubtitle": f"{review}/TopBar/Subtitle", "ReviewAnswer": f"{review}/Bottom/Answer"}])
+
+
+SCREENS = ["StartScreen", "Menu", "Lists", "LessonScreen", "QuizScreen", "PracticeScreen", "PaperScreen", "SearchScreen"]
 
 
 def score_tracks(start, end, length):
@@ -1547,6 +1722,7 @@ def main(manifest, records):
         quiz_screen(),
         practice_screen(),
         paper_screen(),
+        search_screen(),
     ]
     loading = loading_overlay()
     # Progress of the shipped practice and paper packs: a thin line under the top bar.
@@ -1570,7 +1746,8 @@ def main(manifest, records):
     holder_in["tracks"] += [{"target": f"/App/PracticeScreen/{o}", "property": "active",
                              "keys": [{"time": 0.0, "value": [v, 0.0, 0.0]}]}
                             for o, v in (("Start", 1.0), ("End", 0.0), ("EndInOrder", 0.0), ("Page/Scroll/Page", 1.0))]
-    states += [practice_in, holder_in, screens_state("testet-foto", "PaperScreen", 120)]
+    states += [practice_in, holder_in, screens_state("testet-foto", "PaperScreen", 120),
+               screens_state("search", "SearchScreen", 120)]
     navigator = obj("Navigator", None, [{"type": "AnimationController", "states": states},
                                         {"type": "Switcher", "anime": "/App/Navigator"}])
     # Page layouts come in portrait and landscape pairs; the default is the upright one.
@@ -1582,7 +1759,7 @@ def main(manifest, records):
                                    "go1a": LISTS, "go2a": LISTS, "animator": LAYOUT}])
     orientation = obj("Orientation", None, [{"type": "OrientationManager"}])
     lists = lists_screen(manifest)
-    hidden = ["/App/Menu", LISTS] + [f"/App/{m[3]}" for m in MODES] + ["/App/Loading/Overlay", "/App/Notice"]
+    hidden = ["/App/Menu", LISTS] + [f"/App/{m[3]}" for m in MODES] + [SEARCH_SCREEN, "/App/Loading/Overlay", "/App/Notice"]
     shell = [{"type": "GameMenagment", "notActive": hidden, "Active": ["/App/StartScreen"], "mClearChace": False},
              {"type": "StartMenu"},
              {"type": "AdManager", "text": f"{ABOUT}/Card/Ads/Value"},
@@ -1591,7 +1768,7 @@ def main(manifest, records):
               "Tutorial3": "/App/PaperScreen/Tutorial", "dev": False}]
     app = obj("App", stretch(), [image("#F5F7FA")] + shell,
               [start, menu_screen(), lists] + screens + [loading_img, page_view(), notice, loading, navigator, layout,
-                                                         orientation])
+                                                         orientation, search_object()])
     authoring, ops = authoring_objects(manifest, records)
     return {"objects": [app, authoring]}, ops
 

@@ -4,6 +4,7 @@
 #include "navigation/NavigationComponents.h"
 #include "packs/PacksComponents.h"
 #include "screens/ScreensComponents.h"
+#include "search/SearchComponents.h"
 #include "shell/ShellComponents.h"
 
 void register_all_components(platform::Registry& registry) {
@@ -13,4 +14,5 @@ void register_all_components(platform::Registry& registry) {
     register_shell_components(registry);
     register_packs_components(registry);
     register_ads_components(registry);
+    register_search_components(registry);
 }

@@ -12,5 +12,6 @@ void ProgressItem::Open() {
 }
 
 void ProgressItem::describe(platform::Describe<ProgressItem>& d) {
-    d.name("ProgressItem").field<&ProgressItem::Screen>("Screen").field<&ProgressItem::Badge>("Badge").op<&ProgressItem::Open>("Open");
+    d.name("ProgressItem").field<&ProgressItem::Screen>("Screen").field<&ProgressItem::Badge>("Badge")
+        .field<&ProgressItem::Subject>("Subject").op<&ProgressItem::Open>("Open");
 }

@@ -1,0 +1,449 @@
+#include "search/SearchScreen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <utility>
+
+#include "packs/QuizLoad.h"
+#include "packs/RowPack.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextLabel.h"
+#include "screens/PageFit.h"
+#include "screens/PhotoManager.h"
+#include "screens/PhotoPytjet.h"
+#include "screens/ProgressItem.h"
+#include "search/PageMarks.h"
+#include "search/SearchResult.h"
+
+namespace {
+
+// How long a chosen hit waits for its screen to show the pack's pages (a pack already held
+// opens within a few frames).
+constexpr std::int32_t kOpeningFrames = 600;
+
+platform::TextLabel* label_in(platform::SceneObject* o) {
+    if (!o) return nullptr;
+    if (auto* l = o->get<platform::TextLabel>()) return l;
+    return static_cast<platform::TextLabel*>(o->find_in_children(platform::type_of<platform::TextLabel>()));
+}
+
+platform::SceneObject* child_named(platform::SceneObject* o, std::string_view name) {
+    if (!o) return nullptr;
+    for (int k = 0; k < o->child_count(); ++k)
+        if (o->child(k)->name() == name) return o->child(k);
+    return nullptr;
+}
+
+void set_label(platform::SceneObject* o, std::string text) {
+    if (auto* l = label_in(o); l && l->text != text) l->set_text(std::move(text));
+}
+
+bool has_word(const std::string& query) {
+    // Any letter or digit; every byte of a multi-byte letter is above 0x7F.
+    return std::any_of(query.begin(), query.end(),
+                       [](unsigned char c) { return c >= 0x80 || std::isalnum(c); });
+}
+
+template <class F>
+void walk(platform::SceneObject& o, const F& fn) {
+    fn(o);
+    for (int k = 0; k < o.child_count(); ++k) walk(*o.child(k), fn);
+}
+
+std::int32_t position_of(const std::vector<platform::Image>& pages, const std::string& entry) {
+    for (std::size_t k = 0; k < pages.size(); ++k)
+        if (pages[k].name() == entry) return static_cast<std::int32_t>(k);
+    return -1;
+}
+
+}  // namespace
+
+platform::Task<> finding(SearchScreen* self, std::uint64_t ask, std::string query, platform::SearchFilter filter) {
+    auto found = self->services().search->find(std::move(query), std::move(filter),
+                                               static_cast<std::size_t>(std::max(self->limit, 1)));
+    std::vector<platform::SearchHit> hits = co_await found;
+    // Only the answer to the last question asked is shown.
+    if (ask == self->asks_) self->show_hits(std::move(hits));
+}
+
+platform::Task<> loading(SearchScreen* self, std::string file) {
+    auto opening = self->services().packs->load(file);
+    platform::PackHandle pack = co_await opening;
+    std::erase(self->loading_, file);
+    if (!pack) co_return;
+    self->packs_[file] = std::move(pack);
+    self->fill_thumbs();
+    if (self->review_ && self->pack_files_[self->review_->item] == file) self->show_review();
+}
+
+platform::TextField* SearchScreen::field() const { return Field ? Field->get<platform::TextField>() : nullptr; }
+
+std::vector<platform::SearchSource> SearchScreen::sources() const {
+    std::vector<platform::SearchSource> out;
+    if (!Lists) return out;
+    walk(*Lists, [&](platform::SceneObject& row) {
+        const auto* item = row.get<ProgressItem>();
+        if (!item || !item->Screen) return;
+        auto at = std::find(Screens.begin(), Screens.end(), item->Screen);
+        if (at == Screens.end() || static_cast<std::size_t>(at - Screens.begin()) >= Kinds.size()) return;
+        auto file = row_pack_file(row);
+        if (!file) return;
+        out.push_back({scene().path_of(row), *file, Kinds[at - Screens.begin()], item->Subject});
+    });
+    return out;
+}
+
+void SearchScreen::started() { update_index(); }
+
+void SearchScreen::update_index() {
+    // The authoring tool runs scenes without an index: nothing to keep then.
+    if (!services().search) return;
+    std::vector<platform::SearchSource> held = sources();
+    for (const auto& s : held) pack_files_[s.item] = s.pack_file;
+    // Nothing awaits the update: a search asked after it runs after it.
+    (void)services().search->update(std::move(held));
+}
+
+platform::SearchFilter SearchScreen::filter() const {
+    platform::SearchFilter f;
+    if (subject_ > 0 && static_cast<std::size_t>(subject_) <= Subjects.size()) f.subject = Subjects[subject_ - 1];
+    if (kind_ > 0 && static_cast<std::size_t>(kind_) <= Kinds.size()) f.kind = Kinds[kind_ - 1];
+    return f;
+}
+
+void SearchScreen::Open() {
+    from_lists_ = false;
+    update_index();
+    subject_ = kind_ = 0;
+    paint_chips();
+    CloseReview();
+    if (auto* f = field()) f->Focus();
+    ask();
+}
+
+void SearchScreen::OpenKind(std::int32_t k) {
+    if (!has_position(k, Kinds.size() + 1, "OpenKind", "kind")) return;
+    Open();
+    from_lists_ = k > 0;
+    if (k > 0) Kind(k);
+}
+
+void SearchScreen::Back() {
+    if (auto* f = field()) f->Blur();
+    CloseReview();
+    for (const platform::Binding& b : from_lists_ ? ToLists : ToMenu) platform::invoke(b);
+}
+
+void SearchScreen::Subject(std::int32_t k) {
+    if (!has_position(k, Subjects.size() + 1, "Subject", "subject")) return;
+    subject_ = k;
+    paint_chips();
+    ask();
+}
+
+void SearchScreen::Kind(std::int32_t k) {
+    if (!has_position(k, Kinds.size() + 1, "Kind", "kind")) return;
+    kind_ = k;
+    paint_chips();
+    ask();
+}
+
+void SearchScreen::paint_chips() const {
+    auto paint = [&](const std::vector<platform::SceneObject*>& chips, std::int32_t chosen) {
+        for (std::size_t k = 0; k < chips.size(); ++k) {
+            if (!chips[k]) continue;
+            const bool on = static_cast<std::int32_t>(k) == chosen;
+            if (auto* fill = chips[k]->get<platform::ImageView>()) fill->colour = on ? Chosen : Other;
+            if (auto* text = label_in(chips[k])) text->colour = on ? ChosenText : OtherText;
+        }
+    };
+    paint(SubjectChips, subject_);
+    paint(KindChips, kind_);
+}
+
+void SearchScreen::ask() {
+    const std::uint64_t ask = ++asks_;
+    const std::string query = field() ? field()->text() : std::string();
+    if (has_word(query) && !services().search) {
+        if (!warned_) log().warning("SearchScreen: no search index on this platform");
+        warned_ = true;
+    }
+    if (!has_word(query) || !services().search) {
+        show_hits({});
+        if (Empty) Empty->set_active(false);
+        if (Hint) Hint->set_active(true);
+        return;
+    }
+    tasks().start(*this, finding(this, ask, query, filter()));
+}
+
+std::string SearchScreen::kind_name(const std::string& kind) const {
+    for (std::size_t k = 0; k < Kinds.size() && k < KindNames.size(); ++k)
+        if (Kinds[k] == kind) return KindNames[k];
+    return kind;
+}
+
+platform::SceneObject* SearchScreen::screen_of(const std::string& kind) const {
+    for (std::size_t k = 0; k < Kinds.size() && k < Screens.size(); ++k)
+        if (Kinds[k] == kind) return Screens[k];
+    return nullptr;
+}
+
+std::string SearchScreen::place_of(const platform::SearchHit& hit) {
+    const bool question = hit.kind == "quiz" || hit.kind == "practice";
+    return std::string(question ? "Pyetja " : "Faqja ") + std::to_string(hit.page + 1);
+}
+
+std::string SearchScreen::line_of(const std::string& line) {
+    std::string out;
+    out.reserve(line.size() + 8);
+    for (char c : line) {
+        if (c == '[') out += "«";
+        else if (c == ']') out += "»";
+        else out += c;
+    }
+    return out;
+}
+
+void SearchScreen::clear_rows() {
+    for (platform::SceneObject* copy : copies_) {
+        copy->set_active(false);
+        copy->destroy();
+    }
+    copies_.clear();
+    rows_.clear();
+}
+
+void SearchScreen::show_hits(std::vector<platform::SearchHit> hits) {
+    // Grouped by subject, then kind, in the orders of the filters; best first within a group.
+    auto rank = [](const std::vector<std::string>& order, const std::string& v) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), v) - order.begin());
+    };
+    std::stable_sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
+        return std::pair(rank(Subjects, a.subject), rank(Kinds, a.kind)) <
+               std::pair(rank(Subjects, b.subject), rank(Kinds, b.kind));
+    });
+    hits_ = std::move(hits);
+    clear_rows();
+    const bool searched = field() && has_word(field()->text());
+    if (Hint) Hint->set_active(!searched);
+    if (Empty) Empty->set_active(searched && hits_.empty());
+    if (Count) Count->set_text(hits_.empty() ? std::string() : std::to_string(hits_.size()) + " faqe");
+    if (!Results || !Row || !Heading) return;
+    const std::string* group_subject = nullptr;
+    const std::string* group_kind = nullptr;
+    for (std::size_t k = 0; k < hits_.size(); ++k) {
+        const platform::SearchHit& hit = hits_[k];
+        if (!group_subject || *group_subject != hit.subject || *group_kind != hit.kind) {
+            platform::SceneObject& heading = scene().clone(*Heading, Results);
+            heading.set_active(true);
+            set_label(&heading, kind_name(hit.kind) + " · " + hit.subject);
+            copies_.push_back(&heading);
+            group_subject = &hit.subject;
+            group_kind = &hit.kind;
+        }
+        platform::SceneObject& row = scene().clone(*Row, Results);
+        row.set_name("Hit" + std::to_string(k));
+        row.set_active(true);
+        if (auto* result = row.get<SearchResult>()) result->index = static_cast<std::int32_t>(k);
+        platform::SceneObject* listed = scene().at(hit.item);
+        platform::TextLabel* title = listed ? label_in(child_named(listed, "Title")) : nullptr;
+        set_label(child_named(&row, "Title"), title ? title->text : hit.subject);
+        set_label(child_named(&row, "Place"), place_of(hit));
+        set_label(child_named(&row, "Line"), line_of(hit.line));
+        copies_.push_back(&row);
+        rows_.push_back(&row);
+        want_pack(hit.item);
+    }
+    if (platform::LayoutRect* r = Results->rect()) r->position = {0, 0, r->position.z};
+    fill_thumbs();
+}
+
+void SearchScreen::want_pack(const std::string& item) {
+    auto file = pack_files_.find(item);
+    if (file == pack_files_.end() || packs_.count(file->second)) return;
+    if (std::find(loading_.begin(), loading_.end(), file->second) != loading_.end()) return;
+    loading_.push_back(file->second);
+    tasks().start(*this, loading(this, file->second));
+}
+
+platform::Image SearchScreen::page_image(const platform::SearchHit& hit) const {
+    auto file = pack_files_.find(hit.item);
+    if (file == pack_files_.end()) return {};
+    auto pack = packs_.find(file->second);
+    if (pack == packs_.end() || !pack->second) return {};
+    const auto& images = pack->second->images();
+    if (hit.page >= 0 && static_cast<std::size_t>(hit.page) < images.size() && images[hit.page].name() == hit.entry)
+        return images[hit.page];
+    const std::int32_t k = position_of(images, hit.entry);
+    return k < 0 ? platform::Image() : images[k];
+}
+
+void SearchScreen::fill_thumbs() {
+    for (std::size_t k = 0; k < rows_.size() && k < hits_.size(); ++k) {
+        platform::SceneObject* thumb = child_named(rows_[k], "Thumb");
+        auto* view = thumb ? thumb->get<platform::ImageView>() : nullptr;
+        if (!view || view->image) continue;
+        if (platform::Image page = page_image(hits_[k])) view->image = page;
+    }
+}
+
+void SearchScreen::Choose(std::int32_t k) {
+    if (!has_position(k, hits_.size(), "Choose", "hit")) return;
+    const platform::SearchHit hit = hits_[k];
+    if (hit.kind == "quiz" || hit.kind == "practice") {
+        review_ = hit;
+        want_pack(hit.item);
+        show_review();
+        return;
+    }
+    platform::SceneObject* row = scene().at(hit.item);
+    auto* press = row ? row->get<platform::Control>() : nullptr;
+    platform::SceneObject* screen = screen_of(hit.kind);
+    if (!press || !screen) {
+        log().warning("SearchScreen.Choose: the row \"" + hit.item + "\" of the hit is no longer in the lists");
+        return;
+    }
+    const void* content = nullptr;
+    if (const auto* lesson = screen->get<PhotoManager>()) content = lesson->Images.data();
+    if (const auto* paper = screen->get<PhotoPytjet>()) content = paper->pytjet.data();
+    pending_ = Pending{hit, screen, content, 0};
+    if (auto* f = field()) f->Blur();
+    for (const platform::Binding& b : Leave) platform::invoke(b);
+    press->press();
+}
+
+void SearchScreen::show_review() {
+    if (!review_ || !Review) return;
+    const platform::SearchHit& hit = *review_;
+    Review->set_active(true);
+    if (auto* f = field()) f->Blur();
+    if (ReviewTitle) ReviewTitle->set_text(place_of(hit));
+    platform::SceneObject* listed = scene().at(hit.item);
+    platform::TextLabel* title = listed ? label_in(child_named(listed, "Title")) : nullptr;
+    if (ReviewSubtitle) ReviewSubtitle->set_text((title ? title->text + " · " : std::string()) + hit.subject);
+    std::string answer;
+    if (const auto* quiz = listed ? listed->get<QuizLoad>() : nullptr;
+        quiz && hit.page >= 0 && static_cast<std::size_t>(hit.page) < quiz->answers_list.size()) {
+        const std::string& key = quiz->answers_list[hit.page];
+        if (!key.empty() && key.back() >= 'A' && key.back() <= 'D') answer = std::string("Përgjigjja e saktë: ") + key.back();
+    }
+    if (ReviewAnswer) ReviewAnswer->set_text(answer);
+    platform::Image page = page_image(hit);
+    if (!page) return;  // shown once its pack has loaded
+    if (const char* fault = fit_to_width(ReviewImage, ReviewScroll, ReviewContent, 10, page))
+        return (void)not_set("Choose", fault);
+    if (auto* marks = Review->get<PageMarks>()) marks->show(hit.entry, hit.marks);
+}
+
+void SearchScreen::CloseReview() {
+    review_.reset();
+    if (Review) Review->set_active(false);
+}
+
+void SearchScreen::follow_pending() {
+    if (!pending_) return;
+    Pending& p = *pending_;
+    if (++p.frames > kOpeningFrames) {
+        log().warning("SearchScreen: page \"" + p.hit.entry + "\" of \"" + p.hit.item + "\" did not come on view");
+        pending_.reset();
+        return;
+    }
+    if (!p.screen->active_in_tree()) return;
+    bool found = false;
+    if (auto* lesson = p.screen->get<PhotoManager>()) {
+        if (lesson->Images.data() == p.content) return;  // not imported yet
+        const std::int32_t k = position_of(lesson->Images, p.hit.entry);
+        if (k >= 0) {
+            lesson->i = k;
+            lesson->SetImage();
+            found = true;
+        }
+    } else if (auto* paper = p.screen->get<PhotoPytjet>()) {
+        if (paper->pytjet.data() == p.content) return;
+        const std::int32_t k = position_of(paper->pytjet, p.hit.entry);
+        if (k >= 0) {
+            paper->i = k;
+            paper->SetImage();
+            found = true;
+        } else if (position_of(paper->zgjidhjet, p.hit.entry) >= 0) {
+            // A solution page: the question whose solution it is, with its solution shown.
+            for (std::size_t q = 0; q < paper->pytjet.size() && !found; ++q) {
+                paper->i = static_cast<std::int32_t>(q);
+                paper->SetImage();
+                paper->Help();
+                found = paper->PytjaImage && paper->PytjaImage->image.name() == p.hit.entry;
+                if (!found) paper->Ex();
+            }
+            if (!found) {
+                paper->i = 0;
+                paper->SetImage();
+            }
+        }
+    }
+    if (found)
+        if (auto* marks = p.screen->get<PageMarks>()) marks->show(p.hit.entry, p.hit.marks);
+    if (!found) log().warning("SearchScreen: page \"" + p.hit.entry + "\" is not among the pages of \"" + p.hit.item + "\"");
+    pending_.reset();
+}
+
+void SearchScreen::frame() {
+    if (platform::TextField* f = field()) {
+        if (f->changes() != seen_changes_) {
+            seen_changes_ = f->changes();
+            ask();
+        }
+        if (Keyboard && Keyboard->active_self() != f->Focused) Keyboard->set_active(f->Focused);
+    }
+    follow_pending();
+}
+
+void SearchScreen::describe(platform::Describe<SearchScreen>& d) {
+    d.name("SearchScreen")
+        .field<&SearchScreen::Field>("Field")
+        .field<&SearchScreen::Keyboard>("Keyboard")
+        .field<&SearchScreen::Lists>("Lists")
+        .field<&SearchScreen::Screens>("Screens")
+        .field<&SearchScreen::Kinds>("Kinds")
+        .field<&SearchScreen::KindNames>("KindNames")
+        .field<&SearchScreen::Subjects>("Subjects")
+        .field<&SearchScreen::SubjectChips>("SubjectChips")
+        .field<&SearchScreen::KindChips>("KindChips")
+        .field<&SearchScreen::Chosen>("Chosen")
+        .field<&SearchScreen::ChosenText>("ChosenText")
+        .field<&SearchScreen::Other>("Other")
+        .field<&SearchScreen::OtherText>("OtherText")
+        .field<&SearchScreen::Results>("Results")
+        .field<&SearchScreen::Heading>("Heading")
+        .field<&SearchScreen::Row>("Row")
+        .field<&SearchScreen::Empty>("Empty")
+        .field<&SearchScreen::Hint>("Hint")
+        .field<&SearchScreen::Count>("Count")
+        .field<&SearchScreen::Leave>("Leave")
+        .field<&SearchScreen::ToMenu>("ToMenu")
+        .field<&SearchScreen::ToLists>("ToLists")
+        .field<&SearchScreen::Review>("Review")
+        .field<&SearchScreen::ReviewImage>("ReviewImage")
+        .field<&SearchScreen::ReviewScroll>("ReviewScroll")
+        .field<&SearchScreen::ReviewContent>("ReviewContent")
+        .field<&SearchScreen::ReviewTitle>("ReviewTitle")
+        .field<&SearchScreen::ReviewSubtitle>("ReviewSubtitle")
+        .field<&SearchScreen::ReviewAnswer>("ReviewAnswer")
+        .field<&SearchScreen::limit>("limit")
+        .op<&SearchScreen::Open>("Open")
+        .op<&SearchScreen::OpenKind>("OpenKind")
+        .op<&SearchScreen::Back>("Back")
+        .op<&SearchScreen::Subject>("Subject")
+        .op<&SearchScreen::Kind>("Kind")
+        .op<&SearchScreen::Choose>("Choose")
+        .op<&SearchScreen::CloseReview>("CloseReview");
+}
