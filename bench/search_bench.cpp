@@ -57,8 +57,13 @@ void make_pages() {
         for (std::size_t total = 0; total < words.size();) {
             std::vector<engine::SearchPage> pack;
             for (int p = 0; p < 100 && total < words.size(); ++p) {
-                engine::SearchPage page{kinds[g_packs.size() % 4], subjects[g_packs.size() % 3], p, ""};
-                for (int k = 0; k < 120; ++k, ++total) page.text += (k ? " " : "") + words[(w++) % words.size()];
+                engine::SearchPage page{kinds[g_packs.size() % 4], subjects[g_packs.size() % 3], p, "", std::to_string(p), {}};
+                // Each word with its box, lines of ten words, as the index holds a pack's pages.
+                for (int k = 0; k < 120; ++k, ++total) {
+                    page.text += (k ? " " : "") + words[(w++) % words.size()];
+                    page.boxes.push_back({0.08f + 0.08f * static_cast<float>(k % 10), 0.05f + 0.034f * static_cast<float>(k / 10),
+                                          0.07f, 0.023f});
+                }
                 pack.push_back(std::move(page));
             }
             g_packs.push_back(std::move(pack));
@@ -70,13 +75,15 @@ void BM_SearchTheIndex(benchmark::State& state) {
     const fs::path folder = g_dir / "search";
     fs::remove_all(folder);
     engine::SqliteSearch index(folder, log);
-    for (std::size_t k = 0; k < g_packs.size(); ++k) index.index_pack("pack-" + std::to_string(k), "d", g_packs[k]);
+    for (std::size_t k = 0; k < g_packs.size(); ++k) index.index_item("pack-" + std::to_string(k), "d", g_packs[k]);
     const char* const queries[] = {"dallori", "Pitagora", "ekuacion dytë", "fuqise", "algoritmet", "figura letrare"};
     std::vector<double> times;
-    std::size_t hits = 0, n = 0;
+    std::size_t hits = 0, marks = 0, n = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        hits += index.search(queries[n++ % std::size(queries)]).size();
+        const auto found = index.search(queries[n++ % std::size(queries)]);
+        hits += found.size();
+        for (const auto& h : found) marks += h.marks.size();
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         state.SetIterationTime(times.back());
     }
@@ -85,6 +92,7 @@ void BM_SearchTheIndex(benchmark::State& state) {
     state.counters["median_ms"] = g_search_median_ms;
     state.counters["pages"] = static_cast<double>(g_packs.size() * 100);
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(n);
+    state.counters["marks"] = static_cast<double>(marks) / static_cast<double>(n);
 }
 BENCHMARK(BM_SearchTheIndex)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +113,11 @@ std::string page_text_asset(const std::vector<engine::SearchPage>& pack) {
     return engine::write_page_text(pages);
 }
 
-// The pack's pages as the index takes them: each page's words in reading order.
+// The pack's pages as the index takes them: each page's words in reading order, with their boxes.
 std::vector<engine::SearchPage> pages_of(const std::vector<engine::PageTextPage>& asset) {
     std::vector<engine::SearchPage> pages;
-    for (std::size_t k = 0; k < asset.size(); ++k) {
-        engine::SearchPage p{"lesson", "mat", static_cast<std::int32_t>(k), ""};
-        for (const auto& w : asset[k].words) p.text += (p.text.empty() ? "" : " ") + w.text;
-        pages.push_back(std::move(p));
-    }
+    for (std::size_t k = 0; k < asset.size(); ++k)
+        pages.push_back(engine::SqliteSearch::page_of(asset[k], "lesson", "mat", static_cast<std::int32_t>(k), std::to_string(k)));
     return pages;
 }
 
@@ -140,7 +145,7 @@ void BM_FillTheIndexForAPackOf100Pages(benchmark::State& state) {
         std::vector<engine::PageTextPage> pages;
         std::string error;
         engine::parse_page_text(asset, pages, error);
-        index.index_pack("pack", "d", pages_of(pages));
+        index.index_item("pack", "d", pages_of(pages));
     }
 }
 BENCHMARK(BM_FillTheIndexForAPackOf100Pages)->Iterations(40)->Unit(benchmark::kMillisecond);

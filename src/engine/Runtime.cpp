@@ -63,6 +63,7 @@ Runtime::Runtime(const RuntimeOptions& options)
       image_cache_(scheduler_, log_, static_cast<std::size_t>(std::max(options.image_cache_mb, 0)) << 20),
       settings_(files_.data_folder(), log_),
       progress_(files_.data_folder(), log_, [this] { return static_cast<std::int64_t>(clock_.wall_time()); }),
+      search_(files_.data_folder(), scheduler_, log_),
       screen_(log_),
       input_(log_),
       collation_(options.locale, log_),
@@ -91,6 +92,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     services_.ads = &ads_;
     services_.prefetch = &prefetcher_;
     services_.appearance = &appearance_;
+    services_.search = &search_;
     screen_.on_root_size([this](platform::Vec2 size) {
         if (scene_) scene_->set_root_size(size);
     });

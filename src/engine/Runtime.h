@@ -21,6 +21,7 @@
 #include "engine/SceneFile.h"
 #include "engine/Scheduler.h"
 #include "engine/ScreenState.h"
+#include "engine/SearchService.h"
 #include "engine/SqliteProgress.h"
 #include "engine/SqliteSettings.h"
 #include "engine/TouchInput.h"
@@ -113,6 +114,7 @@ private:
     ImagePrefetcher prefetcher_{image_cache_};
     SqliteSettings settings_;
     SqliteProgress progress_;
+    SearchService search_;
     ScreenState screen_;
     TouchInput input_;
     IcuCollation collation_;
