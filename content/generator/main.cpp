@@ -5,6 +5,7 @@
 // The run writes into a staging folder first and moves the finished folders into place at the
 // end, so a failed run leaves the previous content (and its manifest) as they were.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -44,7 +45,7 @@ const char* usage =
     "  --font-dir DIR    the DejaVu fonts (default /usr/share/fonts/truetype/dejavu)\n"
     "  --scale X         page size: X times 1240 x 1754 pixels (default 0.75)\n"
     "  --quality N       JPEG quality (default 85)\n"
-    "  --jobs N          drawing threads (default 2)\n"
+    "  --jobs N          drawing threads, and packs built at a time (default 2)\n"
     "  --seed N          the content's seed (default 20240601)\n";
 
 struct Options {
@@ -278,6 +279,47 @@ void put_in_place(const fs::path& from, const fs::path& to) {
     fs::rename(from, to);
 }
 
+// Builds every pack with its page text, `jobs` packs at a time, the largest first, the
+// processors shared between them; the first failure (in the plans' order) stops the rest.
+int build_packs(const Options& o, const fs::path& staging, const std::vector<demo::Plan>& plans) {
+    std::vector<const demo::Plan*> packs;
+    for (const auto& p : plans)
+        if (is_pack(p)) packs.push_back(&p);
+    std::stable_sort(packs.begin(), packs.end(),
+                     [](const demo::Plan* a, const demo::Plan* b) { return a->pages.size() > b->pages.size(); });
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::string readers = std::to_string(std::max(1u, processors / static_cast<unsigned>(o.jobs)));
+    std::vector<std::string> errors(packs.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        while (!failed.load()) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= packs.size()) return;
+            const demo::Plan& p = *packs[i];
+            const fs::path target = home_folder(staging, p.home) / p.path;
+            try {
+                fs::create_directories(target.parent_path());
+                // With the page text, so the app's search finds the words of every page.
+                const int rc = run({o.pack_tool, "build", "--ocr", "--jobs", readers, (staging / "pages" / p.id).string(),
+                                    target.string()});
+                if (rc != 0) errors[i] = "provim-pack build failed for " + p.id + " (exit " + std::to_string(rc) + ")";
+            } catch (const std::exception& e) {
+                errors[i] = e.what();
+            }
+            if (!errors[i].empty()) failed = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < o.jobs; ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    for (const auto& p : plans)
+        for (std::size_t i = 0; i < packs.size(); ++i)
+            if (packs[i] == &p && !errors[i].empty()) throw std::runtime_error(errors[i]);
+    return static_cast<int>(packs.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,15 +358,7 @@ int main(int argc, char** argv) {
         }
         json images = write_images(o, builtins);
 
-        int packs = 0;
-        for (const auto& p : plans) {
-            if (!is_pack(p)) continue;
-            fs::path target = home_folder(staging, p.home) / p.path;
-            fs::create_directories(target.parent_path());
-            int rc = run({o.pack_tool, "build", (staging / "pages" / p.id).string(), target.string()});
-            if (rc != 0) throw std::runtime_error("provim-pack build failed for " + p.id + " (exit " + std::to_string(rc) + ")");
-            ++packs;
-        }
+        const int packs = build_packs(o, staging, plans);
 
         json manifest;
         manifest["format"] = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The page-text asset of a content pack: the words an OCR pass read on each page image when the
-// pack was built, with their boxes in image pixels. The app does not read it; provim-pack writes
-// and checks it. Format and bounds: docs/pack-format.md, docs/limits.md.
+// pack was built, with their boxes in image pixels. provim-pack writes and checks it; the app's
+// search index reads it. Format and bounds: docs/pack-format.md, docs/limits.md.
 #include <cstddef>
 #include <string>
 #include <string_view>

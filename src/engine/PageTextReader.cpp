@@ -1,5 +1,7 @@
 #include "engine/PageTextReader.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include <tesseract/baseapi.h>
@@ -18,7 +20,21 @@ PageTextReader::~PageTextReader() {
     if (state_->open) state_->api.End();
 }
 
+namespace {
+
+// A recogniser built with OpenMP runs parts of each page on threads of its own, for the thread
+// that asks. Off: the pack tool reads pages on threads of its own, one a thread, and the inner
+// threads would only compete with them (alone they cost more than they bring, too). Looked up,
+// not linked: a recogniser built without OpenMP has no such call.
+void single_threaded_recognition() {
+    using SetLevels = void (*)(int);
+    if (auto set = reinterpret_cast<SetLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
+}
+
+}  // namespace
+
 bool PageTextReader::open(const std::string& language, std::string& error) {
+    single_threaded_recognition();
     if (state_->api.Init(nullptr, language.c_str(), tesseract::OEM_DEFAULT) != 0) {
         error = "the recogniser's model \"" + language + "\" is not installed";
         return false;

@@ -24,7 +24,7 @@ constexpr const char* kCreateItems =
 constexpr const char* kFromVersion1 = "DROP TABLE IF EXISTS pages; DROP TABLE IF EXISTS packs";
 
 // Around each matched token in the highlighted text; never in an indexed page (page_of makes
-// control characters spaces within a word).
+// a control character within a word a no-break space).
 constexpr char kMarkOpen = '\x01';
 constexpr char kMarkClose = '\x02';
 

@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ImageDecoder.h"
@@ -28,13 +31,18 @@ namespace fs = std::filesystem;
 const char* usage =
     "usage: provim-pack build DIR OUT   pack the images (.png, .jpg, .jpeg) and .txt files directly\n"
     "                                   in DIR, in byte order of their names, into the pack OUT\n"
-    "       provim-pack build --ocr DIR OUT the same, and read the words of every image into the\n"
-    "                                   page-text asset page-text.json (language sqi)\n"
+    "       provim-pack build --ocr [--jobs N] DIR OUT\n"
+    "                                   the same, and read the words of every image into the\n"
+    "                                   page-text asset page-text.json (language sqi), N pages at\n"
+    "                                   a time (default: one a processor)\n"
     "       provim-pack list PACK       one line per entry: \"image NAME WIDTHxHEIGHT\" or \"text NAME BYTES\"\n"
     "       provim-pack check PACK      decode every image whole, count pages and help or solution pages,\n"
     "                                   and parse pikat.txt and page-text.json when the pack has them\n"
     "       provim-pack --help\n"
     "Exit status: 0 success, 1 a file is bad or cannot be written, 2 bad arguments.\n";
+
+// A recogniser a thread, each with its model (about 20 MB).
+constexpr int kMaxJobs = 64;
 
 int bad_arguments(const std::string& why) {
     std::cerr << "provim-pack: " << why << "\n" << usage;
@@ -64,22 +72,58 @@ std::time_t mtime_of(const fs::path& p) {
     return ::stat(p.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
-// The words of every image entry, in the pack's order, as the page-text asset.
-bool read_page_text(const std::vector<engine::PackEntry>& entries, engine::PackEntry& asset, std::string& file,
-                    std::string& error) {
-    engine::PageTextReader reader;
-    if (!reader.open("sqi", error)) return false;
-    std::vector<engine::PageTextPage> pages;
-    for (const auto& e : entries) {
-        if (!e.store) continue;  // the images
-        file = e.name;
-        engine::Pixels pixels;
-        if (!engine::decode_image(e.bytes.data(), e.bytes.size(), pixels, error)) return false;
-        engine::PageTextPage page;
-        page.entry = e.name;
-        if (!reader.read(pixels, page, error)) return false;
-        pages.push_back(std::move(page));
+// The words of every image entry, in the pack's order, as the page-text asset. Pages are read
+// `jobs` at a time, each thread with a recogniser of its own; each page's words land in its own
+// place, so the asset is the same whatever the number of threads. The first page that fails, in
+// the pack's order, is the one reported.
+bool read_page_text(const std::vector<engine::PackEntry>& entries, unsigned jobs, engine::PackEntry& asset,
+                    std::string& file, std::string& error) {
+    std::vector<const engine::PackEntry*> images;
+    for (const auto& e : entries)
+        if (e.store) images.push_back(&e);  // the images
+    std::vector<engine::PageTextPage> pages(images.size());
+    std::vector<std::string> errors(images.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex open_mutex;
+    std::string open_error;
+    auto reading = [&] {
+        engine::PageTextReader reader;
+        std::string why;
+        if (!reader.open("sqi", why)) {
+            std::lock_guard lock(open_mutex);
+            if (open_error.empty()) open_error = why;
+            failed = true;
+            return;
+        }
+        while (!failed) {
+            const std::size_t i = next++;
+            if (i >= images.size()) break;
+            engine::Pixels pixels;
+            engine::PageTextPage& page = pages[i];
+            page.entry = images[i]->name;
+            if (!engine::decode_image(images[i]->bytes.data(), images[i]->bytes.size(), pixels, errors[i]) ||
+                !reader.read(pixels, page, errors[i])) {
+                if (errors[i].empty()) errors[i] = "the page cannot be read";
+                failed = true;
+            }
+        }
+    };
+    const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(images.size(), 1, std::max(jobs, 1u)));
+    std::vector<std::thread> others;
+    for (unsigned t = 1; t < threads; ++t) others.emplace_back(reading);
+    reading();
+    for (auto& t : others) t.join();
+    if (!open_error.empty()) {
+        error = open_error;
+        return false;
     }
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (!errors[i].empty()) {
+            file = images[i]->name;
+            error = errors[i];
+            return false;
+        }
     const std::string text = engine::write_page_text(pages);
     asset.name = engine::page_text_entry;
     asset.bytes.assign(text.begin(), text.end());
@@ -88,7 +132,7 @@ bool read_page_text(const std::vector<engine::PackEntry>& entries, engine::PackE
     return true;
 }
 
-int build(const std::string& dir, const std::string& out, bool ocr) {
+int build(const std::string& dir, const std::string& out, bool ocr, unsigned jobs) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return fail(dir, "not a folder");
     std::vector<std::string> names;
@@ -143,7 +187,7 @@ int build(const std::string& dir, const std::string& out, bool ocr) {
     if (ocr) {
         engine::PackEntry asset;
         std::string file = dir;
-        if (!read_page_text(entries, asset, file, error))
+        if (!read_page_text(entries, jobs, asset, file, error))
             return fail(file == dir ? dir : (fs::path(dir) / file).string(), "page text: " + error);
         std::vector<engine::PageTextPage> pages;
         const std::string text(asset.bytes.begin(), asset.bytes.end());
@@ -309,11 +353,22 @@ int main(int argc, char** argv) {
     if (args.empty()) return bad_arguments("a command is required");
     const std::string& command = args[0];
     bool ocr = false;
+    unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMaxJobs));
     if (command == "build") {
         auto flag = std::find(args.begin() + 1, args.end(), "--ocr");
         if (flag != args.end()) {
             ocr = true;
             args.erase(flag);
+        }
+        auto given = std::find(args.begin() + 1, args.end(), "--jobs");
+        if (given != args.end()) {
+            if (!ocr) return bad_arguments("--jobs is for build --ocr");
+            const std::string n = given + 1 == args.end() ? "" : *(given + 1);
+            if (n.empty() || n.size() > 3 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+                std::stoi(n) < 1 || std::stoi(n) > kMaxJobs)
+                return bad_arguments("--jobs takes a number from 1 to " + std::to_string(kMaxJobs));
+            jobs = static_cast<unsigned>(std::stoi(n));
+            args.erase(given, given + 2);
         }
     }
     const std::size_t want = command == "build" ? 3 : (command == "list" || command == "check") ? 2 : 0;
@@ -321,7 +376,7 @@ int main(int argc, char** argv) {
     if (args.size() != want) return bad_arguments(command + " takes " + std::to_string(want - 1) + " argument" + (want == 2 ? "" : "s"));
     for (std::size_t i = 1; i < args.size(); ++i)
         if (args[i].empty() || args[i].rfind("--", 0) == 0) return bad_arguments("bad argument \"" + args[i] + "\"");
-    if (command == "build") return build(args[1], args[2], ocr);
+    if (command == "build") return build(args[1], args[2], ocr, jobs);
     if (command == "list") return list(args[1]);
     return check(args[1]);
 }

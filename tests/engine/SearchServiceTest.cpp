@@ -107,7 +107,7 @@ struct TwoPacks {
     TwoPacks() {
         make_pack(lesson, {{"001.png", line_of({"Ekuacionet", "e", "shkallës", "së", "dytë."})},
                            {"002.png", {}, false},
-                           {"5.png", {word("Fuqisë", 0, 0), word("(fuqisë)", 1, 1), word("Fuqise", 2, 2)}}});
+                           {"5.png", {word("2 +\t1", 3, 0), word("Fuqisë", 0, 0), word("(fuqisë)", 1, 1), word("Fuqise", 2, 2)}}});
         make_pack(quiz, {{"1.jpg.png", line_of({"Teorema", "e", "Pitagorës:", "ushtrimi", "i", "dyte"})}});
     }
     ~TwoPacks() {
@@ -136,8 +136,9 @@ TEST(SearchService, FindsThePagesOfEveryPackWithTheBoxesOfTheWordsThatMatched) {
         // Typed with its ë, the page without it, and the other way round.
         {"dytë", {}, {{lesson, 0, "001", {box_of(4, 0)}}, {quiz, 0, "1.jpg", {box_of(5, 0)}}}},
         {"DYTE", {}, {{lesson, 0, "001", {box_of(4, 0)}}, {quiz, 0, "1.jpg", {box_of(5, 0)}}}},
-        // Its ending changed; every form on the page marked, punctuation around it or not. The
-        // page is the image's place in the pack (the second image has no text).
+        // Its ending changed; every form on the page marked, punctuation around it or not, after
+        // a word read with spaces inside. The page is the image's place in the pack (the second
+        // image has no text).
         {"fuqise", {}, {{lesson, 2, "5", {box_of(0, 0), box_of(1, 1), box_of(2, 2)}}}},
         {"pitagora teorema", {}, {{quiz, 0, "1.jpg", {box_of(0, 0), box_of(2, 0)}}}},
         {"dyte", {"quiz", ""}, {{quiz, 0, "1.jpg", {box_of(5, 0)}}}},

@@ -172,6 +172,10 @@ TEST(PackTool, NamesTheFileAndTheReasonOfEveryRefusal) {
          1, {"no pages: the app does not open a pack without images", "0 images", "1 problem"}},
         {"an unknown command", [](const fs::path&) { return std::string("frobnicate"); }, 2, {"unknown command frobnicate", "usage:"}},
         {"list without a pack", [](const fs::path&) { return std::string("list"); }, 2, {"list takes 1 argument"}},
+        {"readers without --ocr", [](const fs::path& d) { return "build --jobs 2 " + d.string() + " " + (d / "out").string(); },
+         2, {"--jobs is for build --ocr"}},
+        {"no number of readers", [](const fs::path& d) { return "build --ocr --jobs 0 " + d.string() + " " + (d / "out").string(); },
+         2, {"--jobs takes a number from 1 to 64"}},
     };
     for (const auto& c : cases) {
         auto dir = make_temp_dir("tool");

@@ -99,6 +99,10 @@ TEST(PageText, BuildReadsTheDrawnWordsOfEveryPageWhereTheyWereDrawn) {
     Outcome read = pack_tool("build --ocr " + in.string() + " " + (dir / "read").string());
     ASSERT_EQ(read.code, 0) << read.out;
     EXPECT_NE(read.out.find("2 images, 1 text files, page text of 2 images ("), std::string::npos) << read.out;
+    // A page a thread or both on one: the same asset.
+    Outcome one = pack_tool("build --ocr --jobs 1 " + in.string() + " " + (dir / "one").string());
+    ASSERT_EQ(one.code, 0) << one.out;
+    EXPECT_EQ(read_file(dir / "one"), read_file(dir / "read"));
 
     // The same entries, byte for byte, and the asset besides; without the flag, no asset.
     auto without = pack_entries(dir / "plain"), with = pack_entries(dir / "read");
