@@ -33,7 +33,7 @@ void PageMarks::show(std::string entry, std::vector<platform::SearchBox> boxes) 
     entry_ = std::move(entry);
     boxes_ = std::move(boxes);
     // Marked in this frame: the screen counts as on view from this frame on.
-    if (services().clock) last_frame_ = std::max(last_frame_, services().clock->frame_count() - 1);
+    if (services().clock) last_frame_ = std::max(last_frame_, services().clock->frame_count());
     const std::size_t n = std::min(boxes_.size(), Marks.size());
     for (std::size_t k = 0; k < n; ++k)
         if (Marks[k]) set_box(*Marks[k], boxes_[k]);
@@ -57,8 +57,8 @@ void PageMarks::place(bool on_view) {
 void PageMarks::frame() {
     // A frame missed means the screen was away: the search that marked the page is over.
     const std::int64_t frame = services().clock ? services().clock->frame_count() : last_frame_ + 1;
-    if (frame != last_frame_ + 1 && !entry_.empty()) clear();
-    last_frame_ = frame;
+    if (frame > last_frame_ + 1 && !entry_.empty()) clear();
+    last_frame_ = std::max(last_frame_, frame);
     if (entry_.empty()) return;
     place(Page && Page->image && Page->image.name() == entry_);
 }

@@ -5,6 +5,9 @@
 #include <functional>
 #include <utility>
 
+#include "packs/Load.h"
+#include "packs/LocalFiles.h"
+#include "packs/PageNames.h"
 #include "packs/QuizLoad.h"
 #include "packs/RowPack.h"
 #include "platform/Log.h"
@@ -65,7 +68,45 @@ std::int32_t position_of(const std::vector<platform::Image>& pages, const std::s
     return -1;
 }
 
+// The answer key of a row, one entry a page: the entries of `csv` in order, with an empty one
+// at each position of `missing` (a page without a question), as the entries read their keys.
+std::vector<std::string> page_keys(std::string_view csv, const std::vector<std::int32_t>& missing) {
+    std::vector<std::string> keys;
+    while (!csv.empty()) {
+        const std::size_t comma = csv.find(',');
+        keys.emplace_back(csv.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        csv.remove_prefix(comma + 1);
+    }
+    for (std::int32_t p : missing) {
+        if (p < 0 || p > static_cast<std::int32_t>(keys.size()) + 1024) continue;
+        if (static_cast<std::size_t>(p) > keys.size()) keys.resize(static_cast<std::size_t>(p));
+        keys.insert(keys.begin() + p, std::string());
+    }
+    return keys;
+}
+
 }  // namespace
+
+SearchScreen::Question SearchScreen::question_of(const platform::SearchHit& hit) const {
+    Question q;
+    const platform::SceneObject* row = scene().at(hit.item);
+    if (!row || hit.page < 0) return q;
+    std::vector<std::string> keys;
+    if (const auto* quiz = row->get<QuizLoad>()) keys = page_keys(quiz->answers, quiz->missing_points);
+    else if (const auto* practice = row->get<Load>()) keys = page_keys(practice->urdu, practice->missing);
+    else if (const auto* downloaded = row->get<LocalFiles>()) keys = page_keys(downloaded->urdu, downloaded->missing);
+    if (static_cast<std::size_t>(hit.page) >= keys.size()) return q;
+    // An entry is the question's number and its letter ("13D"); a page without a number holds
+    // no question.
+    const std::string& key = keys[static_cast<std::size_t>(hit.page)];
+    std::size_t digits = 0;
+    while (digits < key.size() && std::isdigit(static_cast<unsigned char>(key[digits]))) ++digits;
+    if (digits == 0 || digits > 4) return q;
+    q.number = key.substr(0, digits);
+    if (key.size() > digits && key.back() >= 'A' && key.back() <= 'D') q.letter = key.back();
+    return q;
+}
 
 platform::Task<> finding(SearchScreen* self, std::uint64_t ask, std::string query, platform::SearchFilter filter) {
     auto found = self->services().search->find(std::move(query), std::move(filter),
@@ -198,9 +239,16 @@ platform::SceneObject* SearchScreen::screen_of(const std::string& kind) const {
     return nullptr;
 }
 
-std::string SearchScreen::place_of(const platform::SearchHit& hit) {
-    const bool question = hit.kind == "quiz" || hit.kind == "practice";
-    return std::string(question ? "Pyetja " : "Faqja ") + std::to_string(hit.page + 1);
+std::string SearchScreen::place_of(const platform::SearchHit& hit, const std::vector<platform::Image>& images) const {
+    if (hit.kind == "quiz" || hit.kind == "practice") {
+        const Question q = question_of(hit);
+        return q.number.empty() ? std::string() : "Pyetja " + q.number;
+    }
+    // Lessons and papers count their pages as their viewers do: without the help and solution
+    // pages, which are named by their number.
+    if (is_help_page_name(hit.entry)) return hit.kind == "paper" ? "Zgjidhja" : "Ndihmë";
+    const std::int32_t k = position_of(split_pages(images).pages, hit.entry);
+    return k < 0 ? std::string() : "Faqja " + std::to_string(k + 1);
 }
 
 std::string SearchScreen::line_of(const std::string& line) {
@@ -258,7 +306,6 @@ void SearchScreen::show_hits(std::vector<platform::SearchHit> hits) {
         platform::SceneObject* listed = scene().at(hit.item);
         platform::TextLabel* title = listed ? label_in(child_named(listed, "Title")) : nullptr;
         set_label(child_named(&row, "Title"), title ? title->text : hit.subject);
-        set_label(child_named(&row, "Place"), place_of(hit));
         set_label(child_named(&row, "Line"), line_of(hit.line));
         copies_.push_back(&row);
         rows_.push_back(&row);
@@ -276,12 +323,17 @@ void SearchScreen::want_pack(const std::string& item) {
     tasks().start(*this, loading(this, file->second));
 }
 
-platform::Image SearchScreen::page_image(const platform::SearchHit& hit) const {
+const platform::Pack* SearchScreen::pack_of(const platform::SearchHit& hit) const {
     auto file = pack_files_.find(hit.item);
-    if (file == pack_files_.end()) return {};
+    if (file == pack_files_.end()) return nullptr;
     auto pack = packs_.find(file->second);
-    if (pack == packs_.end() || !pack->second) return {};
-    const auto& images = pack->second->images();
+    return pack == packs_.end() ? nullptr : pack->second.get();
+}
+
+platform::Image SearchScreen::page_image(const platform::SearchHit& hit) const {
+    const platform::Pack* pack = pack_of(hit);
+    if (!pack) return {};
+    const auto& images = pack->images();
     if (hit.page >= 0 && static_cast<std::size_t>(hit.page) < images.size() && images[hit.page].name() == hit.entry)
         return images[hit.page];
     const std::int32_t k = position_of(images, hit.entry);
@@ -290,10 +342,13 @@ platform::Image SearchScreen::page_image(const platform::SearchHit& hit) const {
 
 void SearchScreen::fill_thumbs() {
     for (std::size_t k = 0; k < rows_.size() && k < hits_.size(); ++k) {
-        platform::SceneObject* thumb = child_named(rows_[k], "Thumb");
+        platform::SceneObject* thumb = child_named(child_named(rows_[k], "Frame"), "Thumb");
         auto* view = thumb ? thumb->get<platform::ImageView>() : nullptr;
         if (!view || view->image) continue;
-        if (platform::Image page = page_image(hits_[k])) view->image = page;
+        platform::Image page = page_image(hits_[k]);
+        if (!page) continue;
+        view->image = page;
+        set_label(child_named(rows_[k], "Place"), place_of(hits_[k], pack_of(hits_[k])->images()));
     }
 }
 
@@ -318,7 +373,8 @@ void SearchScreen::Choose(std::int32_t k) {
     if (const auto* paper = screen->get<PhotoPytjet>()) content = paper->pytjet.data();
     pending_ = Pending{hit, screen, content, 0};
     if (auto* f = field()) f->Blur();
-    for (const platform::Binding& b : Leave) platform::invoke(b);
+    if (Screen) Screen->set_active(false);
+    if (Lists) Lists->set_active(true);
     press->press();
 }
 
@@ -327,17 +383,13 @@ void SearchScreen::show_review() {
     const platform::SearchHit& hit = *review_;
     Review->set_active(true);
     if (auto* f = field()) f->Blur();
-    if (ReviewTitle) ReviewTitle->set_text(place_of(hit));
+    const Question question = question_of(hit);
+    if (ReviewTitle) ReviewTitle->set_text(question.number.empty() ? "Pyetja" : "Pyetja " + question.number);
     platform::SceneObject* listed = scene().at(hit.item);
     platform::TextLabel* title = listed ? label_in(child_named(listed, "Title")) : nullptr;
     if (ReviewSubtitle) ReviewSubtitle->set_text((title ? title->text + " · " : std::string()) + hit.subject);
-    std::string answer;
-    if (const auto* quiz = listed ? listed->get<QuizLoad>() : nullptr;
-        quiz && hit.page >= 0 && static_cast<std::size_t>(hit.page) < quiz->answers_list.size()) {
-        const std::string& key = quiz->answers_list[hit.page];
-        if (!key.empty() && key.back() >= 'A' && key.back() <= 'D') answer = std::string("Përgjigjja e saktë: ") + key.back();
-    }
-    if (ReviewAnswer) ReviewAnswer->set_text(answer);
+    if (ReviewAnswer)
+        ReviewAnswer->set_text(question.letter ? std::string("Përgjigjja e saktë: ") + question.letter : std::string());
     platform::Image page = page_image(hit);
     if (!page) return;  // shown once its pack has loaded
     if (const char* fault = fit_to_width(ReviewImage, ReviewScroll, ReviewContent, 10, page))
@@ -367,6 +419,19 @@ void SearchScreen::follow_pending() {
             lesson->i = k;
             lesson->SetImage();
             found = true;
+        } else if (position_of(lesson->Answers, p.hit.entry) >= 0) {
+            // A help page: the page it explains, with its help shown.
+            for (std::size_t q = 0; q < lesson->Images.size() && !found; ++q) {
+                lesson->i = static_cast<std::int32_t>(q);
+                lesson->SetImage();
+                lesson->Help();
+                found = lesson->Image && lesson->Image->image.name() == p.hit.entry;
+                if (!found && lesson->isHelp) lesson->Help();
+            }
+            if (!found) {
+                lesson->i = 0;
+                lesson->SetImage();
+            }
         }
     } else if (auto* paper = p.screen->get<PhotoPytjet>()) {
         if (paper->pytjet.data() == p.content) return;
@@ -428,7 +493,7 @@ void SearchScreen::describe(platform::Describe<SearchScreen>& d) {
         .field<&SearchScreen::Empty>("Empty")
         .field<&SearchScreen::Hint>("Hint")
         .field<&SearchScreen::Count>("Count")
-        .field<&SearchScreen::Leave>("Leave")
+        .field<&SearchScreen::Screen>("Screen")
         .field<&SearchScreen::ToMenu>("ToMenu")
         .field<&SearchScreen::ToLists>("ToLists")
         .field<&SearchScreen::Review>("Review")

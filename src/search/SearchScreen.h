@@ -60,9 +60,9 @@ public:
     platform::SceneObject* Empty = nullptr;
     platform::SceneObject* Hint = nullptr;
     platform::TextLabel* Count = nullptr;
-    // Run before a hit's row is pressed: brings the lists forward, so the row's screen takes
-    // their place as it would from a press there.
-    std::vector<platform::Binding> Leave;
+    // The search screen itself. A chosen hit puts the lists in its place at once, so the row
+    // pressed there brings its screen forward as a press in the lists does.
+    platform::SceneObject* Screen = nullptr;
     // "Kthehu": back to the menu, or to the lists when a list opened the search.
     std::vector<platform::Binding> ToMenu;
     std::vector<platform::Binding> ToLists;
@@ -99,8 +99,17 @@ public:
     bool opening() const { return pending_.has_value(); }
     // The study rows as sources of the index.
     std::vector<platform::SearchSource> sources() const;
-    // "Pyetja 4" or "Faqja 4", as a hit's place reads.
-    static std::string place_of(const platform::SearchHit& hit);
+    // Where a hit is, as the student reads it: "Pyetja 4" in a quiz or practice test; "Faqja 4"
+    // in a lesson or paper (counted among `images`, the pack's, as its viewer counts), or
+    // "Ndihmë" and "Zgjidhja" on a help or solution page.
+    std::string place_of(const platform::SearchHit& hit, const std::vector<platform::Image>& images) const;
+    // A quiz or practice page's question by its row's answer key: its number, and the key's
+    // letter (0 when the key has none).
+    struct Question {
+        std::string number;
+        char letter = 0;
+    };
+    Question question_of(const platform::SearchHit& hit) const;
     // The hit's line as the student reads it: the words found between « and ».
     static std::string line_of(const std::string& line);
 
@@ -125,6 +134,7 @@ private:
     platform::SceneObject* screen_of(const std::string& kind) const;
     // The pack of an item, loaded once and kept while the screen lives.
     void want_pack(const std::string& item);
+    const platform::Pack* pack_of(const platform::SearchHit& hit) const;
     platform::Image page_image(const platform::SearchHit& hit) const;
     void fill_thumbs();
     void show_review();
