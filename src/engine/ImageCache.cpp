@@ -143,7 +143,12 @@ ImageCache::Answer ImageCache::request(const platform::Image& image) {
         std::shared_ptr<const Pixels> pixels;
         if (image.data()->source->read(bytes, error)) {
             auto p = std::make_shared<Pixels>();
-            if (decode_image(bytes.data(), bytes.size(), *p, error, limits)) pixels = std::move(p);
+            if (decode_image(bytes.data(), bytes.size(), *p, error, limits)) {
+                // A thumbnail keeps only its small picture.
+                if (const int side = image.data()->max_side; side > 0)
+                    (void)shrink_pixels(*p, platform::shrink_factor(p->width, p->height, side));
+                pixels = std::move(p);
+            }
         }
         finished->put(image.data(), {std::move(pixels), std::move(error)});
         tasks.post([weak, key = image.data()] {

@@ -287,4 +287,30 @@ bool decode_image(const unsigned char* data, std::size_t n, Pixels& out, std::st
     return false;
 }
 
+bool shrink_pixels(Pixels& pixels, int factor) {
+    if (factor <= 1 || pixels.width <= 0 || pixels.height <= 0) return true;
+    const int w = std::max(pixels.width / factor, 1), h = std::max(pixels.height / factor, 1);
+    const int fx = std::min(factor, pixels.width), fy = std::min(factor, pixels.height);
+    PixelBuffer small = allocate_pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!small) return false;
+    const std::size_t stride = static_cast<std::size_t>(pixels.width) * 4;
+    const unsigned area = static_cast<unsigned>(fx * fy);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < fy; ++dy) {
+                const unsigned char* row = pixels.rgba.get() + static_cast<std::size_t>(y * fy + dy) * stride +
+                                           static_cast<std::size_t>(x * fx) * 4;
+                for (int dx = 0; dx < fx * 4; ++dx) sum[dx & 3] += row[dx];
+            }
+            unsigned char* out = small.get() + (static_cast<std::size_t>(y) * w + x) * 4;
+            for (int c = 0; c < 4; ++c) out[c] = static_cast<unsigned char>((sum[c] + area / 2) / area);
+        }
+    }
+    pixels.width = w;
+    pixels.height = h;
+    pixels.rgba = std::move(small);
+    return true;
+}
+
 }  // namespace engine

@@ -63,6 +63,11 @@ struct Pixels {
 bool decode_image(const unsigned char* data, std::size_t n, Pixels& out, std::string& error,
                   const DecodeLimits& limits = {});
 
+// Shrinks `pixels` by a whole `factor` on both sides (each pixel the mean of its factor x factor
+// block; the right and bottom edges left over are dropped), for a thumbnail. Nothing for a factor
+// of 1 or less; false when no memory could be had, `pixels` then as it was.
+bool shrink_pixels(Pixels& pixels, int factor);
+
 // Page-sized buffers that other libraries allocate (textures) come and go as pages are shown.
 // Serving every allocation of a megabyte or more with its own mapping returns its memory to the
 // system when it is freed; left to its own threshold, the allocator keeps such buffers in its

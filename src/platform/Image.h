@@ -25,7 +25,17 @@ struct ImageData {
     std::shared_ptr<const ImageSource> source;
     // Path inside the built-in resources folder without extension; empty for other images.
     std::string resource;
+    // A small picture of the image (a thumbnail): decoded from the same bytes, then shrunk by a
+    // whole factor until neither side exceeds this. 0 for the image itself.
+    int max_side = 0;
 };
+
+// The whole factor an image of that size shrinks by to fit `max_side`: 1 when it fits already.
+inline int shrink_factor(int width, int height, int max_side) {
+    const int side = width > height ? width : height;
+    if (max_side <= 0 || side <= max_side) return 1;
+    return (side + max_side - 1) / max_side;
+}
 
 class Image {
 public:
@@ -41,6 +51,10 @@ public:
     const ImageData* data() const { return d_.get(); }
 
     friend bool operator==(const Image& a, const Image& b) { return a.d_ == b.d_; }
+
+    // A small picture of this image, no side larger than `max_side`, decoded on its own (its
+    // pixels and texture are a thumbnail's, not the page's); this image itself when it fits.
+    Image thumbnail(int max_side) const;
 
 private:
     std::shared_ptr<const ImageData> d_;

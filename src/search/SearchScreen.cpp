@@ -32,6 +32,9 @@ namespace {
 // How long a chosen hit waits for its screen to show the pack's pages (a pack already held
 // opens within a few frames).
 constexpr std::int32_t kOpeningFrames = 600;
+// The longest side of a result's picture of its page, in pixels: twice the row's picture at the
+// scene's scale, with a page decoded once into a thumbnail rather than held whole for each row.
+constexpr int kThumbSide = 256;
 
 platform::TextLabel* label_in(platform::SceneObject* o) {
     if (!o) return nullptr;
@@ -347,7 +350,9 @@ void SearchScreen::fill_thumbs() {
         if (!view || view->image) continue;
         platform::Image page = page_image(hits_[k]);
         if (!page) continue;
-        view->image = page;
+        platform::Image& small = thumbs_[page.data()];
+        if (!small) small = page.thumbnail(kThumbSide);
+        view->image = small;
         set_label(child_named(rows_[k], "Place"), place_of(hits_[k], pack_of(hits_[k])->images()));
     }
 }

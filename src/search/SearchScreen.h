@@ -153,6 +153,7 @@ private:
     std::map<std::string, std::string> pack_files_;  // item -> its pack file
     std::map<std::string, platform::PackHandle> packs_;  // pack file -> the pack, once loaded
     std::vector<std::string> loading_;
+    std::map<const platform::ImageData*, platform::Image> thumbs_;  // page -> its thumbnail
     std::optional<platform::SearchHit> review_;
     std::optional<Pending> pending_;
     bool warned_ = false;

@@ -408,3 +408,45 @@ TEST(PixelMemory, DecodesOnManyThreadsNeverShareABufferAndAReusedOneHoldsOnlyThe
         only_blue = only_blue && second.rgba[i] < 8 && second.rgba[i + 2] > 247 && second.rgba[i + 3] == 255;
     EXPECT_TRUE(only_blue);
 }
+
+TEST(ImageCache, AThumbnailIsDecodedSmallFromThePagesBytesAndHeldApartFromThePage) {
+    TestRuntime t;
+    auto dir = make_temp_dir("thumbnail");
+    write_pack_or_fail(dir / "p", {{"001.png", png_image(600, 900, {200, 100, 50, 255}), true}});
+    auto pack = load_pack(t, dir / "p");
+    ASSERT_TRUE(pack);
+    const platform::Image& page = pack->images()[0];
+    EXPECT_EQ(page.thumbnail(900), page) << "a page that fits is its own thumbnail";
+    const platform::Image thumb = page.thumbnail(256);
+    // 900 / 256 rounds up to a factor of 4.
+    EXPECT_EQ(thumb.width(), 150);
+    EXPECT_EQ(thumb.height(), 225);
+    EXPECT_EQ(thumb.name(), "001");
+    auto small = settle(t, thumb);
+    ASSERT_EQ(small.state, State::Ready) << small.reason;
+    EXPECT_EQ(small.pixels->width, 150);
+    EXPECT_EQ(small.pixels->height, 225);
+    EXPECT_EQ(small.pixels->rgba[0], 200);
+    EXPECT_EQ(small.pixels->rgba[4 * (150 * 225) - 2], 50);
+    EXPECT_EQ(t.runtime.image_cache().bytes_held(), 150u * 225 * 4) << "the page itself is not held";
+    auto whole = settle(t, page);
+    ASSERT_EQ(whole.state, State::Ready);
+    EXPECT_EQ(whole.pixels->width, 600);
+    fs::remove_all(dir);
+}
+
+TEST(ImageCache, ShrinkingAveragesEachBlockAndDropsTheEdgesLeftOver) {
+    engine::Pixels p;
+    p.width = 5;  // the fifth column is left over at a factor of 2
+    p.height = 2;
+    p.rgba = engine::allocate_pixels(5 * 2 * 4);
+    for (int k = 0; k < 5 * 2 * 4; ++k) p.rgba[k] = static_cast<unsigned char>(k * 5);
+    ASSERT_TRUE(engine::shrink_pixels(p, 2));
+    ASSERT_EQ(p.width, 2);
+    ASSERT_EQ(p.height, 1);
+    // Channel 0 of the first block: pixels (0,0), (1,0), (0,1), (1,1) at bytes 0, 4, 20, 24.
+    EXPECT_EQ(p.rgba[0], (0 + 20 + 100 + 120) / 4);
+    EXPECT_EQ(p.rgba[4], (40 + 60 + 140 + 160) / 4);
+    EXPECT_TRUE(engine::shrink_pixels(p, 1));
+    EXPECT_EQ(p.width, 2);
+}
