@@ -244,8 +244,9 @@ platform::SceneObject* SearchScreen::screen_of(const std::string& kind) const {
 
 std::string SearchScreen::place_of(const platform::SearchHit& hit, const std::vector<platform::Image>& images) const {
     if (hit.kind == "quiz" || hit.kind == "practice") {
+        // A page without a question (a cover, a section's title) by its place in the pack.
         const Question q = question_of(hit);
-        return q.number.empty() ? std::string() : "Pyetja " + q.number;
+        return q.number.empty() ? "Faqja " + std::to_string(hit.page + 1) : "Pyetja " + q.number;
     }
     // Lessons and papers count their pages as their viewers do: without the help and solution
     // pages, which are named by their number.
@@ -389,10 +390,13 @@ void SearchScreen::show_review() {
     Review->set_active(true);
     if (auto* f = field()) f->Blur();
     const Question question = question_of(hit);
-    if (ReviewTitle) ReviewTitle->set_text(question.number.empty() ? "Pyetja" : "Pyetja " + question.number);
+    if (ReviewTitle) ReviewTitle->set_text(place_of(hit, {}));
     platform::SceneObject* listed = scene().at(hit.item);
     platform::TextLabel* title = listed ? label_in(child_named(listed, "Title")) : nullptr;
-    if (ReviewSubtitle) ReviewSubtitle->set_text((title ? title->text + " · " : std::string()) + hit.subject);
+    // The row's title, and the subject when the title does not name it already.
+    std::string line = title ? title->text : std::string();
+    if (line.find(hit.subject) == std::string::npos) line += (line.empty() ? "" : " · ") + hit.subject;
+    if (ReviewSubtitle) ReviewSubtitle->set_text(line);
     if (ReviewAnswer)
         ReviewAnswer->set_text(question.letter ? std::string("Përgjigjja e saktë: ") + question.letter : std::string());
     platform::Image page = page_image(hit);
@@ -467,6 +471,10 @@ void SearchScreen::follow_pending() {
 }
 
 void SearchScreen::frame() {
+    // Back on the lists, perhaps after a download there: the index takes in what arrived.
+    const bool lists = Lists && Lists->active_in_tree();
+    if (lists && !on_lists_) update_index();
+    on_lists_ = lists;
     if (platform::TextField* f = field()) {
         if (f->changes() != seen_changes_) {
             seen_changes_ = f->changes();

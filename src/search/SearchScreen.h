@@ -77,6 +77,8 @@ public:
     platform::TextLabel* ReviewAnswer = nullptr;
     std::int32_t limit = 30;
 
+    // At its start, each time the lists come on view and at each Open, the index is brought in
+    // line with the rows whose packs the phone holds.
     void started() override;
     void frame() override;
 
@@ -145,6 +147,7 @@ private:
 
     std::int32_t subject_ = 0, kind_ = 0;
     bool from_lists_ = false;
+    bool on_lists_ = false;
     std::uint64_t seen_changes_ = ~std::uint64_t{0};
     std::uint64_t asks_ = 0;
     std::vector<platform::SearchHit> hits_;
