@@ -1561,7 +1561,7 @@ def search_object():
         "Chosen": PRIMARY, "ChosenText": WHITE, "Other": LIGHT, "OtherText": PRIMARY,
         "Results": f"{base}/Scroll/Results", "Heading": f"{base}/Templates/Heading", "Row": f"{base}/Templates/Row",
         "Empty": f"{base}/Empty", "Hint": f"{base}/Hint", "Count": f"{base}/Scroll/Results/Count",
-        "Screen": base, "ToMenu": [play("menu")], "ToLists": [play("lists")],
+        "Screen": base, "ToMenu": [play("menu")], "ToLists": [play("lists")], "ToSearch": [play("search")],
         "Review": review, "ReviewImage": f"{review}/Page/Scroll/Image", "ReviewScroll": f"{review}/Page/Scroll",
         "ReviewContent": f"{review}/Page/Scroll/Image", "ReviewTitle": f"{review}/TopBar/Title",
         "ReviewSubtitle": f"{review}/TopBar/Subtitle", "ReviewAnswer": f"{review}/Bottom/Answer"}])

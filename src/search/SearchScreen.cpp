@@ -166,6 +166,7 @@ platform::SearchFilter SearchScreen::filter() const {
 
 void SearchScreen::Open() {
     from_lists_ = false;
+    returning_ = nullptr;
     update_index();
     subject_ = kind_ = 0;
     paint_chips();
@@ -467,6 +468,8 @@ void SearchScreen::follow_pending() {
     if (found)
         if (auto* marks = p.screen->get<PageMarks>()) marks->show(p.hit.entry, p.hit.marks);
     if (!found) log().warning("SearchScreen: page \"" + p.hit.entry + "\" is not among the pages of \"" + p.hit.item + "\"");
+    // The screen is the search's now: its way back leads to the results again.
+    returning_ = p.screen;
     pending_.reset();
 }
 
@@ -475,6 +478,13 @@ void SearchScreen::frame() {
     const bool lists = Lists && Lists->active_in_tree();
     if (lists && !on_lists_) update_index();
     on_lists_ = lists;
+    // A screen a hit opened has gone back to the lists: the search's results come back instead.
+    if (returning_ && !returning_->active_in_tree()) {
+        const bool back = lists;
+        returning_ = nullptr;
+        if (back)
+            for (const platform::Binding& b : ToSearch) platform::invoke(b);
+    }
     if (platform::TextField* f = field()) {
         if (f->changes() != seen_changes_) {
             seen_changes_ = f->changes();
@@ -509,6 +519,7 @@ void SearchScreen::describe(platform::Describe<SearchScreen>& d) {
         .field<&SearchScreen::Screen>("Screen")
         .field<&SearchScreen::ToMenu>("ToMenu")
         .field<&SearchScreen::ToLists>("ToLists")
+        .field<&SearchScreen::ToSearch>("ToSearch")
         .field<&SearchScreen::Review>("Review")
         .field<&SearchScreen::ReviewImage>("ReviewImage")
         .field<&SearchScreen::ReviewScroll>("ReviewScroll")

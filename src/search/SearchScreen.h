@@ -66,6 +66,9 @@ public:
     // "Kthehu": back to the menu, or to the lists when a list opened the search.
     std::vector<platform::Binding> ToMenu;
     std::vector<platform::Binding> ToLists;
+    // Brings the search screen back with its results: a lesson or paper a hit opened goes back
+    // there rather than to the lists.
+    std::vector<platform::Binding> ToSearch;
     // The review of a quiz or practice question: its panel (with a PageMarks), the page fitted
     // to the scroll view's width, the title, the line under it and the answer key's letter.
     platform::SceneObject* Review = nullptr;
@@ -159,5 +162,6 @@ private:
     std::map<const platform::ImageData*, platform::Image> thumbs_;  // page -> its thumbnail
     std::optional<platform::SearchHit> review_;
     std::optional<Pending> pending_;
+    platform::SceneObject* returning_ = nullptr;  // the screen a hit opened, while it is on view
     bool warned_ = false;
 };

@@ -61,6 +61,11 @@ press /App/LessonScreen/Bottom/Next
 frames 2
 dump /App/LessonScreen/Bottom/Counter TextLabel
 active /App/LessonScreen/Page/Frame/Scroll/Image/Mark0
+press /App/LessonScreen/TopBar/Back
+frames 30
+active /App/SearchScreen
+active /App/Lists
+dump )" + hit + R"(/Place TextLabel
 )");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(text_of(run, hit + "/Title"), "Teorema e Pitagorës");
@@ -71,6 +76,8 @@ active /App/LessonScreen/Page/Frame/Scroll/Image/Mark0
     EXPECT_NE(run.out.find("\"text\":\"2 / 6\""), std::string::npos) << run.out;
     EXPECT_EQ(line_after(run.out, "\"text\":\"2 / 6\""), "1") << "the words are marked on the page found";
     EXPECT_EQ(line_after(run.out, "\"text\":\"3 / 6\""), "0") << "the next page is not marked";
+    // The lesson's way back leads to the results again, not to the lists, and they are kept.
+    EXPECT_NE(run.out.find("\n1\n0\n{\"path\":\"" + hit + "/Place\""), std::string::npos) << run.out;
 }
 
 TEST(SearchScreen, AnExamPaperHitOpensThePaperAtItsPage) {
