@@ -1469,12 +1469,13 @@ def keyboard():
                             typing(letter)))
     third = -(12 + 2 * (KEY_HEIGHT + 12))
     keys.append(key("Erase", "⌫", 32 + 7 * (KEY + KEY_GAP) + 16, third, 1080 - 64 - 7 * (KEY + KEY_GAP) - 16,
-                    [call(SEARCH_FIELD, "TextField", "Erase")], "#C3CAD5", TEXT))
+                    [call(SEARCH_FIELD, "TextField", "Erase")], LIGHT, PRIMARY))
     last = -(12 + 3 * (KEY_HEIGHT + 12))
     keys.append(key("Space", "hapësirë", 32, last, 1080 - 64 - 260 - 16, typing(" "), size=32))
     keys.append(key("Done", "Kërko", 1080 - 32 - 260, last, 260, [call(SEARCH_FIELD, "TextField", "Blur")],
                     PRIMARY, WHITE, 36))
-    return obj("Keyboard", bottom_strip(KEYBOARD_HEIGHT), [image("#D5DAE1"), control()], keys, active=False)
+    # In the palette's colours, so that night reading darkens it as it does the cards.
+    return obj("Keyboard", bottom_strip(KEYBOARD_HEIGHT), [image("#E2E8F0"), control()], keys, active=False)
 
 
 def search_result_templates():
