@@ -176,3 +176,22 @@ active /App/Lists
     EXPECT_NE(run.out.find("1\n{\"path\":\"/App/SearchScreen/Empty/Title\""), std::string::npos) << "\"Asnjë rezultat\" is shown";
     EXPECT_EQ(run.out.substr(run.out.size() - 2), "1\n") << "back from a list's search to the lists";
 }
+
+TEST(SearchScreen, AHitOnALessonsHelpPageOpensThePageItExplainsWithItsHelpShown) {
+    auto dir = make_temp_dir("search-help");
+    const std::string hit = std::string(kResults) + "/Hit3";
+    Outcome run = run_demo_in(dir, "help", search_for("trekendesh") + "dump " + hit + "/Place TextLabel\n" + "press " + hit + R"(
+frames 1
+idle
+frames 3
+dump /App/LessonScreen/Page/Frame/Scroll/Image ImageView
+dump /App/LessonScreen/Bottom/Counter TextLabel
+active /App/LessonScreen/Page/Frame/Scroll/Image/Mark0
+)");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(text_of(run, hit + "/Place"), "Ndihmë");
+    // The help page "17" explains page 5.
+    EXPECT_NE(run.out.find("\"image\":\"17\""), std::string::npos) << run.out;
+    EXPECT_EQ(text_of(run, "/App/LessonScreen/Bottom/Counter"), "5 / 6");
+    EXPECT_EQ(line_after(run.out, "\"path\":\"/App/LessonScreen/Bottom/Counter\""), "1") << "the words are marked";
+}
