@@ -128,6 +128,11 @@ SqliteSearch::SqliteSearch(const fs::path& folder, platform::Log& log)
       file_(folder, log, {"Search index", file_name, "the index lasts", "an empty index", {kCreatePages, kCreateItems,
              "PRAGMA user_version = " + std::to_string(schema_version)}, schema_version, {kFromVersion1}},
             [this](sqlite3* db) {
+                // The index is made again from the packs whenever it is lost, so a commit need
+                // not wait for the disk: a power cut can cost the latest items (they are read
+                // again), never the file's consistency, which the log keeps in WAL mode.
+                if (int rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+                    return rc;
                 const std::pair<const char*, sqlite3_stmt**> statements[] = {
                     {"INSERT INTO pages (text, item, kind, subject, page, entry, boxes) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", &insert_},

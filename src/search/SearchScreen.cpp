@@ -35,6 +35,8 @@ constexpr std::int32_t kOpeningFrames = 600;
 // The longest side of a result's picture of its page, in pixels: twice the row's picture at the
 // scene's scale, with a page decoded once into a thumbnail rather than held whole for each row.
 constexpr int kThumbSide = 256;
+// How long the lists stay on view before the index is brought in line with them: a second.
+constexpr std::int32_t kListsFrames = 60;
 
 platform::TextLabel* label_in(platform::SceneObject* o) {
     if (!o) return nullptr;
@@ -145,8 +147,6 @@ std::vector<platform::SearchSource> SearchScreen::sources() const {
     });
     return out;
 }
-
-void SearchScreen::started() { update_index(); }
 
 void SearchScreen::update_index() {
     // The authoring tool runs scenes without an index: nothing to keep then.
@@ -474,10 +474,11 @@ void SearchScreen::follow_pending() {
 }
 
 void SearchScreen::frame() {
-    // Back on the lists, perhaps after a download there: the index takes in what arrived.
+    // A second on the lists, perhaps after a download there: the index takes in what arrived,
+    // while the student browses rather than in the frames where a press opens something.
     const bool lists = Lists && Lists->active_in_tree();
-    if (lists && !on_lists_) update_index();
-    on_lists_ = lists;
+    lists_frames_ = lists ? lists_frames_ + 1 : 0;
+    if (lists_frames_ == kListsFrames) update_index();
     // A screen a hit opened has gone back to the lists: the search's results come back instead.
     if (returning_ && !returning_->active_in_tree()) {
         const bool back = lists;

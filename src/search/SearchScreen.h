@@ -80,9 +80,9 @@ public:
     platform::TextLabel* ReviewAnswer = nullptr;
     std::int32_t limit = 30;
 
-    // At its start, each time the lists come on view and at each Open, the index is brought in
-    // line with the rows whose packs the phone holds.
-    void started() override;
+    // Once the lists have been on view for a second (a pack downloaded there, or the first time
+    // after a start) and at each Open, the index is brought in line with the rows whose packs
+    // the phone holds. Nothing is read at start, nor while a press is opening something.
     void frame() override;
 
     // The screen comes on view: the index is brought up to date, the filters are cleared and
@@ -150,7 +150,7 @@ private:
 
     std::int32_t subject_ = 0, kind_ = 0;
     bool from_lists_ = false;
-    bool on_lists_ = false;
+    std::int32_t lists_frames_ = 0;  // frames the lists have been on view in a row
     std::uint64_t seen_changes_ = ~std::uint64_t{0};
     std::uint64_t asks_ = 0;
     std::vector<platform::SearchHit> hits_;

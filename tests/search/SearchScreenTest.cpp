@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/DemoScripts.h"
+#include "engine/LogHub.h"
+#include "engine/SqliteSearch.h"
 #include "support/TestRuntime.h"
 
 using namespace testing_support;
@@ -194,4 +196,28 @@ active /App/LessonScreen/Page/Frame/Scroll/Image/Mark0
     EXPECT_NE(run.out.find("\"image\":\"17\""), std::string::npos) << run.out;
     EXPECT_EQ(text_of(run, "/App/LessonScreen/Bottom/Counter"), "5 / 6");
     EXPECT_EQ(line_after(run.out, "\"path\":\"/App/LessonScreen/Bottom/Counter\""), "1") << "the words are marked";
+}
+
+TEST(SearchScreen, APackDownloadedInTheListsIsIndexedOnceTheyStayOnViewForASecond) {
+    constexpr const char* kQuiz = "/App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1";
+    // The first quiz downloaded, then the lists on view for `frames` frames; the search is
+    // never opened.
+    auto indexed_after = [&](int frames) {
+        auto dir = make_temp_dir("search-arrival");
+        Outcome run = run_demo_in(dir, "arrival", std::string(R"(press /App/StartScreen/Start
+frames 20
+press /App/Menu/Scroll/List/Quizzes
+frames 5
+press )") + kQuiz + R"(
+idle
+frames 3
+press /App/QuizScreen/TopBar/Back
+frames )" + std::to_string(frames) + "\nidle\n");
+        EXPECT_EQ(run.code, 0) << run.out;
+        engine::LogHub log;
+        engine::SqliteSearch index(dir / "data", log);
+        return index.indexed_digest(kQuiz);
+    };
+    EXPECT_EQ(indexed_after(10), "") << "nothing is read while the student is passing through";
+    EXPECT_NE(indexed_after(70), "") << "the quiz that arrived is in the index";
 }
