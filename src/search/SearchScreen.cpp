@@ -41,7 +41,7 @@ constexpr std::int32_t kListsFrames = 60;
 platform::TextLabel* label_in(platform::SceneObject* o) {
     if (!o) return nullptr;
     if (auto* l = o->get<platform::TextLabel>()) return l;
-    return static_cast<platform::TextLabel*>(o->find_in_children(platform::type_of<platform::TextLabel>()));
+    return o->find_in_children<platform::TextLabel>();
 }
 
 platform::SceneObject* child_named(platform::SceneObject* o, std::string_view name) {
@@ -128,7 +128,7 @@ platform::Task<> loading(SearchScreen* self, std::string file) {
     if (!pack) co_return;
     self->packs_[file] = std::move(pack);
     self->fill_thumbs();
-    if (self->review_ && self->pack_files_[self->review_->item] == file) self->show_review();
+    if (self->review_ && self->pack_of(*self->review_)) self->show_review();
 }
 
 platform::TextField* SearchScreen::field() const { return Field ? Field->get<platform::TextField>() : nullptr; }
@@ -164,22 +164,22 @@ platform::SearchFilter SearchScreen::filter() const {
     return f;
 }
 
-void SearchScreen::Open() {
-    from_lists_ = false;
+void SearchScreen::Open() { open(0); }
+
+void SearchScreen::OpenKind(std::int32_t k) {
+    if (has_position(k, Kinds.size() + 1, "OpenKind", "kind")) open(k);
+}
+
+void SearchScreen::open(std::int32_t kind) {
+    from_lists_ = kind > 0;
     returning_ = nullptr;
     update_index();
-    subject_ = kind_ = 0;
+    subject_ = 0;
+    kind_ = kind;
     paint_chips();
     CloseReview();
     if (auto* f = field()) f->Focus();
     ask();
-}
-
-void SearchScreen::OpenKind(std::int32_t k) {
-    if (!has_position(k, Kinds.size() + 1, "OpenKind", "kind")) return;
-    Open();
-    from_lists_ = k > 0;
-    if (k > 0) Kind(k);
 }
 
 void SearchScreen::Back() {

@@ -129,6 +129,7 @@ private:
     };
 
     platform::TextField* field() const;
+    void open(std::int32_t kind);
     platform::SearchFilter filter() const;
     void update_index();
     void ask();

@@ -34,15 +34,18 @@ inline std::string line_after(const std::string& out, const std::string& what) {
     return out.substr(from, out.find('\n', from) - from);
 }
 
-// From the menu to the end card of the first quiz, drawn with seed 1: the tour's answers.
-inline constexpr const char* kToTheEndCard = R"(press /App/StartScreen/Start
+// From the start to the first quiz on view, its pack downloaded by its row.
+inline const std::string kToTheFirstQuiz = R"(press /App/StartScreen/Start
 frames 20
 press /App/Menu/Scroll/List/Quizzes
 frames 5
 press /App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1
 idle
 frames 3
-press /App/QuizScreen/Tutorial/Card/Dismiss
+)";
+
+// From there to the end card of the first quiz, drawn with seed 1: the tour's answers.
+inline const std::string kToTheEndCard = kToTheFirstQuiz + R"(press /App/QuizScreen/Tutorial/Card/Dismiss
 frames 2
 dump /App/QuizScreen QuizManager
 press /App/QuizScreen/Bottom/Answers/B

@@ -15,31 +15,6 @@ namespace {
 
 Outcome pack_tool(const std::string& args) { return run_program(std::string(PROVIM_PACK_BINARY) + " " + args); }
 
-// Compression method and bytes of every entry, read with libzip itself.
-struct Stored {
-    std::string name;
-    int method;
-    std::string bytes;
-};
-
-std::vector<Stored> stored_entries(const fs::path& pack) {
-    int code = 0;
-    zip_t* z = zip_open(pack.c_str(), ZIP_RDONLY, &code);
-    if (!z) throw std::runtime_error("cannot open " + pack.string());
-    std::vector<Stored> out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(st.size, '\0');
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, bytes.data(), bytes.size());
-        zip_fclose(f);
-        out.push_back({st.name, st.comp_method, bytes});
-    }
-    zip_discard(z);
-    return out;
-}
-
 }  // namespace
 
 TEST(PackTool, BuildsListsAndChecksAFolderOfPages) {

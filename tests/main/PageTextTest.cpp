@@ -1,7 +1,6 @@
 // provim-pack's page text: the words the real recogniser reads on pages drawn with the project's
 // own text rendering, the asset build writes with --ocr, and what check says of good and bad ones.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,22 +56,10 @@ std::vector<unsigned char> draw_page(const std::vector<std::vector<std::string>>
     return {png.begin(), png.end()};
 }
 
-// The entries of a pack by name, read with libzip itself.
+// The entries of a pack by name.
 std::map<std::string, std::string> pack_entries(const fs::path& pack) {
-    int code = 0;
-    zip_t* z = zip_open(pack.c_str(), ZIP_RDONLY, &code);
-    if (!z) throw std::runtime_error("cannot open " + pack.string());
     std::map<std::string, std::string> out;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(st.size, '\0');
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(f, bytes.data(), bytes.size());
-        zip_fclose(f);
-        out[st.name] = bytes;
-    }
-    zip_discard(z);
+    for (StoredEntry& e : stored_entries(pack)) out[e.name] = std::move(e.bytes);
     return out;
 }
 

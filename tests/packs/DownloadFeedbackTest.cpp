@@ -32,16 +32,6 @@ const std::string kLessonRow = lesson_row("Row", R"({"type": "PhotoLoad", "Folde
 const std::string kLessonPath = "/packs/Matematike/m1";
 const std::string kLink = "/o/Teste%2Fprova1?alt=media";
 
-// A lesson pack with noise beside its two pages, so that it arrives in parts: about 1.3 MB.
-std::string big_pack() {
-    std::vector<engine::PackEntry> entries = lesson_pack({"001", "002"});
-    std::vector<unsigned char> noise(1'300'000);
-    std::uint32_t x = 7;
-    for (auto& b : noise) b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
-    entries.push_back({"extra.bin", noise, false});
-    return pack_bytes(entries);
-}
-
 std::string head(std::size_t length) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
 }

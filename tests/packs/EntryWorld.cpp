@@ -156,6 +156,15 @@ std::string pack_bytes(const std::vector<engine::PackEntry>& entries) {
     return bytes;
 }
 
+std::string big_pack() {
+    std::vector<engine::PackEntry> entries = lesson_pack({"001", "002"});
+    std::vector<unsigned char> noise(1'300'000);
+    std::uint32_t x = 7;
+    for (auto& b : noise) b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
+    entries.push_back({"extra.bin", noise, false});
+    return pack_bytes(entries);
+}
+
 std::string quiz_row(const std::string& name, const std::string& entry_json, const std::string& title) {
     return R"({"name": ")" + name + R"(", "components": [)" + entry_json + R"(], "children": [
         {"name": "Image", "rect": {}, "components": [{"type": "ImageView", "image": "title"}]},

@@ -22,6 +22,8 @@ namespace testing_support {
 std::vector<engine::PackEntry> lesson_pack(const std::vector<std::string>& names,
                                            const std::optional<std::string>& points = std::nullopt);
 std::string pack_bytes(const std::vector<engine::PackEntry>& entries);
+// A lesson pack with noise beside its two pages, so that it arrives in parts: about 1.3 MB.
+std::string big_pack();
 
 // Rows for the lesson list: {"name": ..., "components": [entry, UselessManager]}.
 std::string lesson_row(const std::string& name, const std::string& entry_json);

@@ -66,16 +66,6 @@ const std::string& small_pack() {
     return bytes;
 }
 
-// About 1.3 MB, so that it arrives in parts.
-std::string big_pack() {
-    std::vector<engine::PackEntry> entries = lesson_pack({"001", "002"});
-    std::vector<unsigned char> noise(1'300'000);
-    std::uint32_t x = 7;
-    for (auto& b : noise) b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
-    entries.push_back({"extra.bin", noise, false});
-    return pack_bytes(entries);
-}
-
 std::string text(EntryWorld& w, const std::string& path) { return w.get<platform::TextLabel>(path).text; }
 
 std::uint64_t size_of(const std::vector<fs::path>& files) {

@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kResults = "/App/SearchScreen/Scroll/Results";
 
+// From the start to the lists again, once the first quiz has been downloaded by its row.
+const std::string kFirstQuizDownloaded = kToTheFirstQuiz + "press /App/QuizScreen/TopBar/Back\n";
+
 // From the start to the search screen, the words typed and their results on view.
 std::string search_for(const std::string& words, const std::string& then = "") {
     return R"(press /App/StartScreen/Start
@@ -138,15 +141,7 @@ dump /App/Lists/Scroll/Practice/mat-2019-qershor/Progress TextLabel
 TEST(SearchScreen, APackDownloadedLaterIsSearchedAndAWordFoundNowhereSaysSo) {
     auto dir = make_temp_dir("search-later");
     // The first quiz is downloaded by its row; the search then finds its questions too.
-    Outcome run = run_demo_in(dir, "later", R"(press /App/StartScreen/Start
-frames 20
-press /App/Menu/Scroll/List/Quizzes
-frames 5
-press /App/Lists/Scroll/Quizzes/Quiz0/Rows/mat-kuiz-1
-idle
-frames 3
-press /App/QuizScreen/TopBar/Back
-frames 20
+    Outcome run = run_demo_in(dir, "later", kFirstQuizDownloaded + R"(frames 20
 press /App/Lists/Scroll/Quizzes/Search
 frames 20
 type funksion
@@ -204,15 +199,8 @@ TEST(SearchScreen, APackDownloadedInTheListsIsIndexedOnceTheyStayOnViewForASecon
     // never opened.
     auto indexed_after = [&](int frames) {
         auto dir = make_temp_dir("search-arrival");
-        Outcome run = run_demo_in(dir, "arrival", std::string(R"(press /App/StartScreen/Start
-frames 20
-press /App/Menu/Scroll/List/Quizzes
-frames 5
-press )") + kQuiz + R"(
-idle
-frames 3
-press /App/QuizScreen/TopBar/Back
-frames )" + std::to_string(frames) + "\nidle\n");
+        Outcome run = run_demo_in(dir, "arrival", kFirstQuizDownloaded + "frames " + std::to_string(frames) +
+                                                       "\nidle\n");
         EXPECT_EQ(run.code, 0) << run.out;
         engine::LogHub log;
         engine::SqliteSearch index(dir / "data", log);
